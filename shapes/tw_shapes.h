@@ -1,0 +1,28 @@
+// Internals of the shape generators, shared with the demo's quaternion code.
+#ifndef TARNWICK_TW_SHAPES_H
+#define TARNWICK_TW_SHAPES_H
+
+struct Vec3 {
+    float x, y, z;
+};
+
+// Sine and cosine of one angle in radians, computed together in more than
+// single precision and each rounded to float.
+void tw_sincos(float angle, float *sin_out, float *cos_out);
+float tw_atan(float y);
+
+void tw_tapered_cylinder(float r_bottom, float r_top, float height, int slices, int stacks);
+
+// Teapot: tables and the patch evaluation behind twTeapot.
+extern const Vec3 teapot_verts[127];
+extern const int teapot_patches[32][16];
+extern const float teapot_part_rot[32];
+extern const float teapot_part_flip[32];
+
+void tw_teapot_patch(const int *indices, int flipped, float scale);
+void tw_bezier_point(Vec3 *out, const Vec3 cp[16], float u, float v);
+void tw_bezier_normal(Vec3 *out, const Vec3 cp[16], float u, float v);
+float tw_bernstein(int index, float t);
+float tw_inv_sqrt(float x);
+
+#endif

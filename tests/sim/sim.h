@@ -1,0 +1,188 @@
+// The simulated platform's control panel: what a test sets up before it
+// calls the toolkit, and what it reads back afterwards.
+//
+// The platform is a whole in-memory window system: classes, windows with
+// outer and client rectangles, one message queue, pixel-format drivers given
+// as data, WGL contexts, a clock, the standard handles, and an OpenGL 1.1
+// state machine that records every call with its exact arguments.
+#ifndef TARNWICK_SIM_H
+#define TARNWICK_SIM_H
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// --- Drivers -------------------------------------------------------------
+
+// One pixel format a driver offers, as both the classic descriptor and the
+// extension attributes describe it.
+struct Format {
+    int rgba = 1;  // 0: colour-index
+    int draw_to_window = 1;
+    int support_opengl = 1;
+    int double_buffer = 1;
+    int stereo = 0;
+    int color_bits = 32;
+    int red = 8, green = 8, blue = 8, alpha = 8;
+    int accum = 0;
+    int depth = 24;
+    int stencil = 8;
+    int sample_buffers = 0;
+    int samples = 0;
+    int srgb = 0;
+};
+
+struct Driver {
+    std::vector<Format> formats;
+    // Which extension entry points wglGetProcAddress hands out.
+    bool arb_choose = true;
+    bool arb_get = true;
+    bool ext_choose = false;
+    bool ext_get = false;
+    // A chooser that does not know these attributes fails any list naming them.
+    bool knows_multisample = true;
+    bool knows_srgb = true;
+    // A chooser that succeeds but reports no formats.
+    bool chooser_reports_none = false;
+};
+
+// The driver Wine with llvmpipe shows on these machines: single and double
+// buffered RGBA formats, with and without depth, up to 4 samples, and
+// sRGB-capable ones.
+Driver wine_like_driver();
+// No extension entry points at all: only the classic path works.
+Driver classic_driver();
+
+// --- Set-up --------------------------------------------------------------
+
+// Everything back to a fresh platform with the given driver.
+void reset(const Driver &driver = wine_like_driver());
+
+void set_screen(int width, int height);
+void set_time(DWORD ms);       // what timeGetTime returns
+void set_key(int vk, bool down);  // what GetKeyState reports
+// Calls named here fail: nth = 0 fails every call, nth = k only the k-th
+// (counting from 1 since reset). Known names: RegisterClassExA,
+// CreateWindowExA, ChoosePixelFormat, SetPixelFormat, wglCreateContext,
+// WriteFile, SwapBuffers.
+void fail(const std::string &call, int nth = 0);
+
+// Called when GetMessageA finds nothing to return, before it gives up. A
+// test posts the input it wants here; with no hook, or a hook that posts
+// nothing, the wait would block forever and the simulation aborts the test.
+extern std::function<void()> on_block;
+
+// --- Driving the window --------------------------------------------------
+
+HWND window();  // the most recently created window of class "Tarnwick", or null
+void post(HWND hwnd, UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
+LRESULT send(HWND hwnd, UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
+void invalidate(HWND hwnd);       // as InvalidateRect(hwnd, NULL, ...)
+void user_resize(HWND hwnd, int outer_width, int outer_height);  // as SetWindowPos by the user
+LPARAM pack(int low, int high);   // MAKELPARAM
+
+// --- Inspection ----------------------------------------------------------
+
+// One platform call, with its integer-like arguments; strings in `text`.
+struct ApiCall {
+    std::string name;
+    std::vector<intptr_t> args;
+    std::string text;
+};
+extern std::vector<ApiCall> api_log;
+std::vector<std::string> api_names();  // just the names, in order
+int count(const std::string &name);
+
+// One message delivered to a window procedure.
+struct Delivery {
+    HWND hwnd;
+    UINT message;
+    WPARAM wparam;
+    LPARAM lparam;
+    std::string inside;  // the platform call that sent it ("DispatchMessageA" when dispatched)
+};
+extern std::vector<Delivery> msg_log;
+std::vector<UINT> messages_to(HWND hwnd);
+
+struct WindowInfo {
+    std::string class_name, title;
+    DWORD style = 0;
+    RECT outer = {};
+    bool visible = false, topmost = false, destroyed = false, invalid = false;
+    int pixel_format = 0;
+};
+const WindowInfo *info(HWND hwnd);
+bool class_registered(const std::string &name);
+int live_windows();            // created and not destroyed
+int live_contexts();           // created and not deleted
+HGLRC current_context();
+int blocked_waits();           // GetMessageA calls that found the queue empty
+std::string out();             // bytes written to standard output
+std::string err();             // bytes written to standard error
+// The attribute lists handed to the chooser, up to their terminating 0.
+extern std::vector<std::vector<int>> choose_lists;
+
+// Runs fn in a child process with its standard output and error captured:
+// for the paths that end the process. `returned` is true when fn came back.
+struct Child {
+    int status = -1;
+    bool returned = false;
+    std::string out, err;
+};
+Child run_in_child(const std::function<void()> &fn);
+
+// --- OpenGL --------------------------------------------------------------
+
+struct GlCall {
+    std::string name;
+    std::vector<double> args;  // exact: floats and ints widen without loss
+    bool had_context;
+};
+extern std::vector<GlCall> gl_log;
+std::vector<GlCall> gl_calls(const std::string &name);
+
+// Every vertex issued, with the attributes current at the time.
+struct Vertex {
+    float obj[3];
+    float eye[3];     // transformed by the modelview matrix
+    float normal[3];  // as issued
+    float eye_normal[3];  // transformed by the modelview matrix's linear part
+    float tex[2];
+    float color[4];
+    int primitive;    // index into primitives
+};
+struct Primitive {
+    unsigned mode;
+    int first, count;
+};
+extern std::vector<Vertex> vertices;
+extern std::vector<Primitive> primitives;
+
+typedef float Matrix[16];  // column-major
+struct GlState {
+    float color[4] = {1, 1, 1, 1};
+    float normal[3] = {0, 0, 1};
+    float tex[2] = {0, 0};
+    unsigned matrix_mode = 0x1700;
+    std::vector<std::vector<float>> modelview, projection;  // stacks, top last
+    std::map<unsigned, bool> enabled;
+    unsigned front_face = 0x0901;
+    int viewport[4] = {0, 0, 0, 0};
+    float light_position[4] = {0, 0, 1, 0};  // in eye coordinates, as GL keeps it
+    bool inside_begin = false;
+    int errors = 0;           // calls GL would reject
+    int non_finite = 0;       // calls that carried a NaN or an infinity
+    int swaps = 0;
+};
+extern GlState gl;
+std::vector<float> modelview();
+std::vector<float> projection();
+
+}  // namespace sim
+
+#endif

@@ -1,0 +1,177 @@
+// The main loop: its order within a pass, when it blocks, and how it ends.
+#include <algorithm>
+
+#include "fixture.h"
+
+namespace {
+
+std::vector<std::string> events;
+void draw() { events.push_back("draw"); }
+void resize(int w, int h) { events.push_back("resize " + std::to_string(w) + "x" + std::to_string(h)); }
+void idle() { events.push_back("idle"); }
+void quit_on_key(int key, int, int) {
+    events.push_back("key " + std::to_string(key));
+    twQuit();
+}
+void redraw_again() {
+    events.push_back("draw");
+    twRequestRedraw();
+}
+
+class MainLoop : public Fresh {
+protected:
+    void SetUp() override {
+        Fresh::SetUp();
+        events.clear();
+        open();
+    }
+    // The pass's own platform calls, without the ones callbacks make.
+    std::vector<std::string> loop_calls() {
+        std::vector<std::string> names;
+        for (auto &n : sim::api_names())
+            if (n == "GetMessageA" || n == "PeekMessageA" || n == "DispatchMessageA") names.push_back(n);
+        return names;
+    }
+};
+
+TEST_F(MainLoop, FirstPassHandsOverTheClientSizeThenDrawsOnce) {
+    twOnDraw(draw);
+    twOnResize(resize);
+    twPollEvents();
+    EXPECT_EQ(events, (std::vector<std::string>{"resize 1024x768", "draw"}));
+    EXPECT_EQ(tw.reshape_pending, 0);
+    EXPECT_EQ(tw.redraw_pending, 0);
+}
+
+TEST_F(MainLoop, PendingResizeWaitsForAResizeCallback) {
+    twOnDraw(draw);
+    twPollEvents();
+    EXPECT_EQ(tw.reshape_pending, 1);  // nobody to tell yet
+    twOnResize(resize);
+    sim::post(tw.hwnd, 0x0400);  // WM_USER: nothing the toolkit handles
+    twPollEvents();
+    EXPECT_EQ(events.at(1), "resize 1024x768");
+    EXPECT_EQ(tw.reshape_pending, 0);
+}
+
+TEST_F(MainLoop, BlocksOnlyWhenNothingIsPending) {
+    twOnDraw(draw);
+    twPollEvents();  // the first frame: redraw pending, no wait
+    EXPECT_EQ(sim::blocked_waits(), 0);
+
+    int woken = 0;
+    sim::on_block = [&] {
+        ++woken;
+        sim::invalidate(tw.hwnd);  // a paint arrives while we wait
+    };
+    events.clear();
+    twPollEvents();
+    EXPECT_EQ(woken, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"draw"}));
+
+    twOnIdle(idle);  // with idle registered the loop never waits
+    events.clear();
+    twPollEvents();
+    EXPECT_EQ(woken, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"idle"}));
+}
+
+TEST_F(MainLoop, AllQueuedMessagesComeBeforeIdleAndDraw) {
+    twOnDraw(draw);
+    twOnIdle(idle);
+    twOnKey([](int key, int, int) { events.push_back("key " + std::to_string(key)); });
+    sim::post(tw.hwnd, WM_KEYDOWN, 'A');
+    sim::post(tw.hwnd, WM_KEYDOWN, 'B');
+    twPollEvents();
+    EXPECT_EQ(events, (std::vector<std::string>{"key 97", "key 98", "idle", "draw"}));
+}
+
+TEST_F(MainLoop, QuitFromAKeySkipsTheRestOfThePass) {
+    twOnDraw(draw);
+    twOnIdle(idle);
+    twOnKey(quit_on_key);
+    sim::post(tw.hwnd, WM_KEYDOWN, 'Q');
+    sim::post(tw.hwnd, WM_KEYDOWN, 'X');
+    twRun();
+    EXPECT_EQ(events, (std::vector<std::string>{"key 113"}));
+    EXPECT_EQ(loop_calls(), (std::vector<std::string>{"PeekMessageA", "DispatchMessageA"}));
+    // twQuit destroys nothing.
+    EXPECT_EQ(sim::live_windows(), 1);
+    EXPECT_NE(sim::current_context(), nullptr);
+}
+
+TEST_F(MainLoop, RunWithQuitAlreadySetMakesNoPass) {
+    twOnDraw(draw);
+    twQuit();
+    twRun();
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(sim::count("PeekMessageA"), 0);
+}
+
+TEST_F(MainLoop, RedrawRequestsCoalesceAndRedrawFromDrawKeepsDrawing) {
+    twOnDraw(draw);
+    twRequestRedraw();
+    twRequestRedraw();
+    sim::invalidate(tw.hwnd);
+    twPollEvents();
+    EXPECT_EQ(events.size(), 1u);
+
+    twOnDraw(redraw_again);
+    twRequestRedraw();
+    twPollEvents();
+    twPollEvents();
+    EXPECT_EQ(events.size(), 3u);
+    EXPECT_EQ(sim::blocked_waits(), 0);
+}
+
+TEST_F(MainLoop, HiddenWindowIsNotDrawnAndTheRequestWaits) {
+    twOnDraw(draw);
+    sim::send(tw.hwnd, WM_SHOWWINDOW, 0);
+    twPollEvents();
+    twPollEvents();
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(tw.redraw_pending, 1);
+    EXPECT_EQ(sim::blocked_waits(), 0);  // polls until shown
+    sim::send(tw.hwnd, WM_SHOWWINDOW, 1);
+    twPollEvents();
+    EXPECT_EQ(events, (std::vector<std::string>{"draw"}));
+}
+
+TEST_F(MainLoop, IdleRegisteredDuringDispatchRunsInTheSamePass) {
+    twOnDraw(draw);
+    twPollEvents();
+    twOnKey([](int, int, int) { twOnIdle(idle); });
+    sim::post(tw.hwnd, WM_KEYDOWN, ' ');
+    events.clear();
+    twPollEvents();
+    EXPECT_EQ(events, (std::vector<std::string>{"idle"}));
+
+    twOnKey([](int, int, int) { twOnIdle(nullptr); });
+    sim::post(tw.hwnd, WM_KEYDOWN, ' ');
+    events.clear();
+    twPollEvents();
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(MainLoop, ClosingTheWindowEndsTheLoopWithTheContextGone) {
+    twOnDraw(draw);
+    twPollEvents();
+    sim::post(tw.hwnd, WM_CLOSE);
+    events.clear();
+    twRun();
+    EXPECT_EQ(tw.quit, 1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(sim::live_contexts(), 0);
+    EXPECT_EQ(sim::live_windows(), 0);
+    // Asked for from WM_DESTROY, while the window still exists, so the
+    // platform refuses it and the class lives on to the end of the process.
+    EXPECT_EQ(sim::count("UnregisterClassA"), 1);
+    // Released before the quit message was posted, and the loop did not wait for it.
+    auto names = sim::api_names();
+    auto released = std::find(names.begin(), names.end(), "wglDeleteContext");
+    auto posted = std::find(names.begin(), names.end(), "PostQuitMessage");
+    EXPECT_LT(released, posted);
+    EXPECT_EQ(sim::blocked_waits(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+/*
+ * Tarnwick: one OpenGL window, its callbacks, a few queries, and solid shapes.
+ *
+ * Usage, in this order:
+ *   twInit(&argc, argv);                    registers the window class
+ *   twSetWindowSize(w, h);                  optional: client size (default 256 x 256)
+ *   twSetDisplayMode(TW_MODE_DOUBLE | ...); optional: framebuffer features
+ *   twOpenWindow("title");                  window shown, GL context current
+ *   twOnDraw(draw); twOnResize(resize); ... register callbacks; draw is mandatory
+ *   twRun();                                returns after twQuit() or window destruction
+ *
+ * Callbacks are plain function pointers with integer arguments and no user data.
+ * A null slot drops its event. They run on the thread that calls twRun, inside
+ * message dispatch or nested inside twOpenWindow, twFullscreen and
+ * twResizeWindow, whose platform calls deliver messages synchronously. Drawing
+ * happens only in the main loop, never inside the window procedure; a redraw
+ * request is coalesced into one call of the draw callback.
+ *
+ * Errors: nothing returns an error code. A condition the toolkit cannot go on
+ * from writes one fixed message to standard error and ends the process with
+ * status 1.
+ *
+ * Shapes draw into the current context as immediate-mode GL_QUADS with
+ * normals and texture coordinates; they must be called outside glBegin/glEnd.
+ *
+ * This header is platform-neutral: it names no window-system or GL type.
+ */
+#ifndef TARNWICK_H
+#define TARNWICK_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Display-mode bits for twSetDisplayMode. */
+#define TW_MODE_INDEX       0x001
+#define TW_MODE_DOUBLE      0x002
+#define TW_MODE_ACCUM       0x004
+#define TW_MODE_ALPHA       0x008
+#define TW_MODE_DEPTH       0x010
+#define TW_MODE_STENCIL     0x020
+#define TW_MODE_STEREO      0x040
+#define TW_MODE_MULTISAMPLE 0x100
+#define TW_MODE_SRGB        0x200
+
+/* Query keys for twQuery. Keys 0 and 1 are the outer frame's corner, 2 and 3
+ * the client area's size: not the same rectangle. */
+#define TWQ_WIN_X           0
+#define TWQ_WIN_Y           1
+#define TWQ_WIN_WIDTH       2
+#define TWQ_WIN_HEIGHT      3
+#define TWQ_COLOR_BITS      4
+#define TWQ_STENCIL_BITS    5
+#define TWQ_DEPTH_BITS      6
+#define TWQ_RED_BITS        7
+#define TWQ_GREEN_BITS      8
+#define TWQ_BLUE_BITS       9
+#define TWQ_ALPHA_BITS      10
+#define TWQ_DOUBLE_BUFFERED 11
+#define TWQ_RGBA            12
+#define TWQ_SAMPLES         13
+#define TWQ_RESERVED_14     14
+#define TWQ_SRGB            15
+#define TWQ_RESERVED_16     16
+#define TWQ_SCREEN_WIDTH    17
+#define TWQ_SCREEN_HEIGHT   18
+#define TWQ_DISPLAY_MODE    19
+#define TWQ_INIT_X          20
+#define TWQ_INIT_Y          21
+#define TWQ_INIT_WIDTH      22
+#define TWQ_INIT_HEIGHT     23
+#define TWQ_ELAPSED_MS      24
+
+/* Special key codes (256 and above go to the special-key callbacks). */
+#define TW_KEY_HOME      0xFF50
+#define TW_KEY_LEFT      0xFF51
+#define TW_KEY_UP        0xFF52
+#define TW_KEY_RIGHT     0xFF53
+#define TW_KEY_DOWN      0xFF54
+#define TW_KEY_PAGE_UP   0xFF55
+#define TW_KEY_PAGE_DOWN 0xFF56
+#define TW_KEY_END       0xFF57
+#define TW_KEY_F1        0xFFBE
+#define TW_KEY_F2        0xFFBF
+#define TW_KEY_F3        0xFFC0
+#define TW_KEY_F4        0xFFC1
+#define TW_KEY_F5        0xFFC2
+#define TW_KEY_F6        0xFFC3
+#define TW_KEY_F7        0xFFC4
+#define TW_KEY_F8        0xFFC5
+#define TW_KEY_F9        0xFFC6
+#define TW_KEY_F10       0xFFC7
+#define TW_KEY_F11       0xFFC8
+#define TW_KEY_F12       0xFFC9
+
+/* Modifier bits reported by twModifiers. There is no bit 2. */
+#define TW_MOD_SHIFT 1
+#define TW_MOD_CTRL  4
+#define TW_MOD_ALT   8
+
+/* Mouse buttons and button states. */
+#define TW_LEFT_BUTTON   0
+#define TW_MIDDLE_BUTTON 1
+#define TW_RIGHT_BUTTON  2
+#define TW_UP   0
+#define TW_DOWN 1
+
+typedef void (*TwDrawFn)(void);
+typedef void (*TwResizeFn)(int width, int height);
+typedef void (*TwKeyFn)(int key, int x, int y);
+typedef void (*TwButtonFn)(int button, int state, int x, int y);
+typedef void (*TwMotionFn)(int x, int y);
+typedef void (*TwVisibilityFn)(int visible);
+typedef void (*TwIdleFn)(void);
+typedef void (*TwDofFn)(int x, int y, int z);
+typedef void (*TwDofButtonFn)(int button, int state);
+
+/* Configuration and window. */
+void twInit(int *argc, char **argv);       /* reads neither argument */
+void twSetWindowSize(int width, int height);
+void twSetDisplayMode(int mode);
+void twOpenWindow(const char *title);      /* returns only on success */
+
+/* Callback registry: each setter only stores the pointer; null empties it. */
+void twOnDraw(TwDrawFn fn);
+void twOnResize(TwResizeFn fn);
+void twOnKey(TwKeyFn fn);
+void twOnButton(TwButtonFn fn);
+void twOnDrag(TwMotionFn fn);
+void twOnIdle(TwIdleFn fn);
+void twOnDofMove(TwDofFn fn);              /* device slots: stored, never invoked */
+void twOnDofTurn(TwDofFn fn);
+void twOnDofButton(TwDofButtonFn fn);
+
+/* Main loop. */
+void twRun(void);                          /* until twQuit or window destruction */
+void twPollEvents(void);                   /* one pass of the loop */
+void twQuit(void);
+void twRequestRedraw(void);
+int twSwapBuffers(void);                   /* nonzero on success */
+
+/* Input state and queries. */
+int twModifiers(void);                     /* as of the last key or button event */
+int twQuery(int key);                      /* 0 for an unknown key */
+
+/* Placement. */
+void twFullscreen(void);                   /* borderless and topmost on the primary screen */
+int twResizeWindow(int width, int height); /* client size; leaves fullscreen first */
+
+/* Shapes. */
+void twSphere(float radius, int slices, int stacks);
+void twTorus(float tube_radius, float ring_radius, int sides, int rings);
+void twCone(float base, float height, int slices, int stacks);
+void twCube(float size);
+void twTeapot(float size);                 /* clockwise front faces; needs one free modelview level */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

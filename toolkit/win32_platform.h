@@ -1,0 +1,114 @@
+// The Win32 backend's shared record and internal operations.
+//
+// Everything the toolkit knows lives in the one TwState record, `tw`. Any
+// other mutable global in the toolkit is a bug.
+#ifndef TARNWICK_WIN32_PLATFORM_H
+#define TARNWICK_WIN32_PLATFORM_H
+
+#include <windows.h>
+
+#include "tarnwick.h"
+
+// The shapes of wglChoosePixelFormatARB and wglGetPixelFormatAttribivARB;
+// the EXT entry points have the same shapes.
+typedef BOOL(WINAPI *TwChoosePixelFormatFn)(HDC dc, const int *int_attribs,
+                                            const FLOAT *float_attribs,
+                                            UINT max_formats, int *formats,
+                                            UINT *count);
+typedef BOOL(WINAPI *TwGetPixelFormatAttribFn)(HDC dc, int format, int layer,
+                                               UINT count, const int *attribs,
+                                               int *values);
+
+struct TwState {
+    // Configuration, set before the window opens.
+    int init_x = -1;  // -1: no position chosen yet
+    int init_y = 0;
+    int init_width = 256;  // requested client size
+    int init_height = 256;
+    int display_mode = 0;
+
+    // Platform handles and extension entry points.
+    HINSTANCE hinstance = nullptr;
+    HWND hwnd = nullptr;
+    HDC hdc = nullptr;
+    HGLRC hglrc = nullptr;
+    TwChoosePixelFormatFn choose_pixel_format_fn = nullptr;
+    TwGetPixelFormatAttribFn get_pixel_format_attrib_fn = nullptr;
+
+    // Framebuffer properties of the pixel format in use.
+    int red_bits = 0;
+    int green_bits = 0;
+    int blue_bits = 0;
+    int alpha_bits = 0;
+    int depth_bits = 0;
+    int stencil_bits = 0;
+    int double_buffered = 0;
+    int samples = 0;
+    int srgb = 0;
+
+    // Window state.
+    int win_width = 0;  // last known client size
+    int win_height = 0;
+    int visible = 0;
+    int fullscreen = 0;
+    int saved_x = 0;  // outer corner before fullscreen
+    int saved_y = 0;
+
+    // Main-loop state.
+    int redraw_pending = 0;
+    int reshape_pending = 0;
+    int quit = 0;  // never cleared once set
+
+    // Input state.
+    int modifiers = 0;  // TW_MOD_* bits only
+    int key_x = 0;      // passed with key events; nothing writes them
+    int key_y = 0;
+
+    // Clock.
+    unsigned int clock_start = 0;  // 0: not started
+
+    // Callback slots.
+    TwDrawFn draw_cb = nullptr;
+    TwResizeFn resize_cb = nullptr;
+    TwKeyFn key_cb = nullptr;
+    TwKeyFn key_up_cb = nullptr;
+    TwKeyFn special_cb = nullptr;
+    TwKeyFn special_up_cb = nullptr;
+    TwButtonFn button_cb = nullptr;
+    TwMotionFn drag_cb = nullptr;
+    TwMotionFn hover_cb = nullptr;
+    TwVisibilityFn visibility_cb = nullptr;
+    TwIdleFn idle_cb = nullptr;
+    TwDofFn dof_move_cb = nullptr;
+    TwDofFn dof_turn_cb = nullptr;
+    TwDofButtonFn dof_button_cb = nullptr;
+};
+
+extern TwState tw;
+
+// State and main loop.
+[[noreturn]] void tw_fatal(const char *message);
+int tw_write(int descriptor, const void *bytes, int length);
+[[noreturn]] void tw_exit(int status);
+void tw_client_size(int *width, int *height);
+void tw_screen_size(int *width, int *height);
+
+// Window and lifecycle.
+LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam,
+                                LPARAM lparam);
+void tw_release_context();
+
+// Extended pixel formats: 0 when the window exists, -1 when declined.
+int tw_create_with_extensions(const char *title, int w, int h);
+int tw_choose_format(int mode);
+
+// Input: handles a key or mouse message; false for any other message.
+bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam);
+void tw_update_modifiers();
+int tw_translate_key(int vk);
+
+// Queries and clock.
+void tw_window_pos(int *x, int *y);
+int tw_elapsed_ms();
+
+#endif

@@ -1,0 +1,132 @@
+// Window and context creation on the classic pixel-format path, and the
+// lifecycle half of the window procedure.
+#include "win32_platform.h"
+
+static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode);
+static void tw_read_classic_format(int format);
+
+void twOpenWindow(const char *title) {
+    RECT rect = {tw.init_x, tw.init_y, tw.init_x + tw.init_width, tw.init_y + tw.init_height};
+    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
+    int w = rect.right - rect.left;
+    int h = rect.bottom - rect.top;
+
+    if (tw_create_with_extensions(title, w, h) != 0) {
+        // The adjusted corner puts the client area's corner on (init_x, init_y).
+        tw.hwnd = CreateWindowExA(0, "Tarnwick", title, WS_OVERLAPPEDWINDOW, rect.left, rect.top,
+                                  w, h, nullptr, nullptr, tw.hinstance, nullptr);
+        if (!tw.hwnd) tw_fatal("Failed to create window\n");
+        tw.hdc = GetDC(tw.hwnd);
+
+        PIXELFORMATDESCRIPTOR pfd;
+        tw_classic_descriptor(&pfd, tw.display_mode);
+        int format = ChoosePixelFormat(tw.hdc, &pfd);
+        if (format == 0) tw_fatal("Failed to find suitable pixel format\n");
+        if (!SetPixelFormat(tw.hdc, format, &pfd))
+            tw_fatal("Failed to set the selected pixel format\n");
+        tw.hglrc = wglCreateContext(tw.hdc);
+        if (!tw.hglrc) tw_fatal("Failed to create the OpenGL context\n");
+        wglMakeCurrent(tw.hdc, tw.hglrc);
+        tw_read_classic_format(format);
+    }
+
+    ShowWindow(tw.hwnd, SW_SHOWNORMAL);
+    SetForegroundWindow(tw.hwnd);
+    SetFocus(tw.hwnd);
+    tw.redraw_pending = 1;
+    tw.reshape_pending = 1;
+}
+
+// Double buffering is asked for whatever the mode says; multisampling and
+// sRGB cannot be expressed in a descriptor at all.
+static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode) {
+    *pfd = PIXELFORMATDESCRIPTOR{};
+    pfd->nSize = sizeof *pfd;
+    pfd->nVersion = 1;
+    pfd->dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    if (mode & TW_MODE_STEREO) pfd->dwFlags |= PFD_STEREO;
+    pfd->iPixelType = (mode & TW_MODE_INDEX) ? PFD_TYPE_COLORINDEX : PFD_TYPE_RGBA;
+    pfd->cColorBits = 24;
+    pfd->cAlphaBits = (mode & TW_MODE_ALPHA) ? 8 : 0;
+    pfd->cAccumBits = (mode & TW_MODE_ACCUM) ? 24 : 0;
+    pfd->cDepthBits = (mode & TW_MODE_DEPTH) ? 24 : 0;
+    pfd->cStencilBits = (mode & TW_MODE_STENCIL) ? 8 : 0;
+    pfd->iLayerType = PFD_MAIN_PLANE;
+}
+
+// What was set, not what was asked for.
+static void tw_read_classic_format(int format) {
+    PIXELFORMATDESCRIPTOR pfd = {};
+    DescribePixelFormat(tw.hdc, format, sizeof pfd, &pfd);
+    tw.red_bits = pfd.cRedBits;
+    tw.green_bits = pfd.cGreenBits;
+    tw.blue_bits = pfd.cBlueBits;
+    tw.alpha_bits = pfd.cAlphaBits;
+    tw.depth_bits = pfd.cDepthBits;
+    tw.stencil_bits = pfd.cStencilBits;
+    tw.double_buffered = (pfd.dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0;
+    tw.samples = 0;
+    tw.srgb = 0;
+}
+
+// Runs inside DispatchMessageA and nested inside the platform calls that send
+// messages synchronously; it calls callbacks but never draws.
+LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_DESTROY:
+        tw_release_context();
+        tw.quit = 1;
+        PostQuitMessage(0);
+        return 0;
+
+    case WM_SIZE: {
+        int width = static_cast<int>(lparam & 0xFFFF);
+        int height = static_cast<short>((lparam >> 16) & 0xFFFF);
+        if (width != tw.win_width || height != tw.win_height) {
+            tw.win_width = width;
+            tw.win_height = height;
+            if (tw.resize_cb) {
+                tw.reshape_pending = 0;
+                tw.resize_cb(width, height);
+            }
+        }
+        return 0;
+    }
+
+    case WM_PAINT:
+        tw.redraw_pending = 1;
+        ValidateRect(hwnd, nullptr);
+        return 0;
+
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+
+    case WM_SHOWWINDOW:
+        tw.visible = static_cast<int>(wparam);
+        if (tw.visibility_cb) tw.visibility_cb(wparam ? 1 : 0);
+        return 0;
+
+    case WM_SYSCOMMAND:
+        // Keep the keyboard menu, the screen saver and monitor power-down away
+        // from a GL window; the low four bits carry the platform's own
+        // move/size detail and must reach DefWindowProcA intact.
+        switch (wparam & 0xFFF0) {
+        case SC_KEYMENU:
+        case SC_SCREENSAVE:
+        case SC_MONITORPOWER:
+            return 0;
+        }
+        return DefWindowProcA(hwnd, message, wparam, lparam);
+    }
+
+    if (tw_input_message(message, wparam, lparam)) return 0;
+    return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+void tw_release_context() {
+    if (!tw.hwnd) return;
+    wglMakeCurrent(tw.hdc, nullptr);
+    wglDeleteContext(tw.hglrc);
+    UnregisterClassA("Tarnwick", tw.hinstance);
+}
