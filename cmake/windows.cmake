@@ -1,7 +1,7 @@
 # The real program: the toolkit against the platform's own headers and
 # libraries. Everything links statically so that the .exe imports nothing but
 # system DLLs.
-add_compile_options(-fno-exceptions -fno-rtti)
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions> $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>)
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 add_library(tarnwick STATIC ${TW_TOOLKIT_SOURCES} ${TW_SHAPES_SOURCES})

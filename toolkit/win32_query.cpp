@@ -1,7 +1,7 @@
 // The one integer query and the millisecond clock.
-#include <mmsystem.h>
-
 #include "win32_platform.h"
+
+#include <mmsystem.h>  // after windows.h, which it builds on
 
 // Geometry keys ask the platform afresh every time: nothing is cached.
 int twQuery(int key) {

@@ -165,7 +165,10 @@ TEST_F(MainLoop, ClosingTheWindowEndsTheLoopWithTheContextGone) {
     EXPECT_EQ(sim::live_windows(), 0);
     // Asked for from WM_DESTROY, while the window still exists, so the
     // platform refuses it and the class lives on to the end of the process.
-    EXPECT_EQ(sim::count("UnregisterClassA"), 1);
+    int unregistered = 0;
+    for (auto &call : sim::api_log) unregistered += call.name == "UnregisterClassA" && call.text == "Tarnwick";
+    EXPECT_EQ(unregistered, 1);
+    EXPECT_TRUE(sim::class_registered("Tarnwick"));
     // Released before the quit message was posted, and the loop did not wait for it.
     auto names = sim::api_names();
     auto released = std::find(names.begin(), names.end(), "wglDeleteContext");

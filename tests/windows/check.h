@@ -1,0 +1,30 @@
+// Checks for the Windows test programs: each failed check prints where and
+// what, and the program's exit status is the number of failures.
+#ifndef TARNWICK_TESTS_WINDOWS_CHECK_H
+#define TARNWICK_TESTS_WINDOWS_CHECK_H
+
+#include <stdio.h>
+
+static int check_failures = 0;
+
+#define CHECK(cond)                                                          \
+    do {                                                                     \
+        if (!(cond)) {                                                       \
+            ++check_failures;                                                \
+            printf("%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);  \
+            fflush(stdout);                                                  \
+        }                                                                    \
+    } while (0)
+
+#define CHECK_EQ(a, b)                                                                  \
+    do {                                                                                \
+        long long check_a = (long long)(a), check_b = (long long)(b);                   \
+        if (check_a != check_b) {                                                       \
+            ++check_failures;                                                           \
+            printf("%s:%d: check failed: %s == %s (%lld vs %lld)\n", __FILE__, __LINE__, \
+                   #a, #b, check_a, check_b);                                           \
+            fflush(stdout);                                                             \
+        }                                                                               \
+    } while (0)
+
+#endif

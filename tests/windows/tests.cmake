@@ -1,0 +1,32 @@
+# Tests on the real platform: Windows programs and end-to-end scripts, all run
+# under one Wine prefix on one private X server that the first test brings up
+# and the last takes down (a fresh prefix costs seconds, so it is shared).
+set(TW_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
+
+add_test(NAME wine.up COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-up ${TW_WINE_DIR})
+set_tests_properties(wine.up PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
+add_test(NAME wine.down COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-down ${TW_WINE_DIR})
+set_tests_properties(wine.down PROPERTIES FIXTURES_CLEANUP wine)
+
+# Each tests/windows/*_test.cpp is one program that drives the toolkit on the
+# real platform and exits 0 when every check held.
+file(GLOB TW_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*_test.cpp)
+foreach(source ${TW_WINDOWS_TESTS})
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(${name} ${source})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/windows ${CMAKE_SOURCE_DIR}/demo)
+  target_link_libraries(${name} PRIVATE tarnwick)
+  add_test(NAME real.${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-test ${TW_WINE_DIR} $<TARGET_FILE:${name}>)
+  set_tests_properties(real.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
+endforeach()
+
+# Each tests/e2e/*.sh runs the whole program under Wine with real input and
+# judges it by screenshots and exit status.
+file(GLOB TW_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
+foreach(script ${TW_E2E_TESTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME e2e.${name} COMMAND bash ${script})
+  set_tests_properties(e2e.${name} PROPERTIES
+    FIXTURES_REQUIRED wine TIMEOUT 600
+    ENVIRONMENT "TW_WINE_DIR=${TW_WINE_DIR};TW_DEMO=$<TARGET_FILE:tarnwick-demo>;TW_SOURCE=${CMAKE_SOURCE_DIR};TW_BUILD=${CMAKE_BINARY_DIR}")
+endforeach()
