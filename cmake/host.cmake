@@ -25,4 +25,4 @@ target_include_directories(tarnwick_tests PRIVATE tests/unit)
 target_link_libraries(tarnwick_tests PRIVATE tw_demo GTest::gtest GTest::gtest_main)
 gtest_discover_tests(tarnwick_tests DISCOVERY_TIMEOUT 60)
 
-include(bench/bench.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/bench/bench.cmake OPTIONAL)

@@ -16,4 +16,4 @@ add_library(tarnwick_header_c OBJECT tests/header_c.c)
 target_include_directories(tarnwick_header_c PRIVATE toolkit)
 
 enable_testing()
-include(tests/windows/tests.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/tests/windows/tests.cmake)
