@@ -66,6 +66,7 @@ void reset(const Driver &driver = wine_like_driver());
 void set_screen(int width, int height);
 void set_time(DWORD ms);       // what timeGetTime returns
 void set_key(int vk, bool down);  // what GetKeyState reports
+void set_key_toggled(int vk, bool on);  // GetKeyState's low bit: Caps Lock, Num Lock on
 // Calls named here fail: nth = 0 fails every call, nth = k only the k-th
 // (counting from 1 since reset). Known names: RegisterClassExA,
 // CreateWindowExA, ChoosePixelFormat, SetPixelFormat, wglCreateContext,

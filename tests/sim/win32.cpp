@@ -108,7 +108,14 @@ void set_screen(int width, int height) {
     p.screen_h = height;
 }
 void set_time(DWORD ms) { p.time = ms; }
-void set_key(int vk, bool down) { p.keys[vk & 0xFF] = down ? static_cast<short>(0x8000) : 0; }
+void set_key(int vk, bool down) {
+    short &state = p.keys[vk & 0xFF];
+    state = static_cast<short>((state & 1) | (down ? 0x8000 : 0));
+}
+void set_key_toggled(int vk, bool on) {
+    short &state = p.keys[vk & 0xFF];
+    state = static_cast<short>((state & ~1) | (on ? 1 : 0));
+}
 void fail(const std::string &call, int nth) { p.failing[call].insert(nth); }
 
 // Counts the call and tells whether the test asked for it to fail.
