@@ -15,6 +15,9 @@
 //
 // Arguments (any order):
 //   get         pump with GetMessageA instead of PeekMessageA
+//   validate    answer the very first WM_PAINT with ValidateRect, as the
+//               toolkit does, instead of leaving it invalid for a while to
+//               see whether it comes again
 //   sync=DIR    before each step that needs the outside world, log a line
 //               "SYNC tag | command ; command" and pump until DIR/tag exists;
 //               the driver script runs the commands (xdotool, screenshots)
@@ -196,7 +199,7 @@ const Name kMessages[] = {
     {0x0215, "WM_CAPTURECHANGED"}, {0x0216, "WM_MOVING"}, {0x0218, "WM_POWERBROADCAST"},
     {0x0219, "WM_DEVICECHANGE"}, {0x0231, "WM_ENTERSIZEMOVE"}, {0x0232, "WM_EXITSIZEMOVE"},
     {0x0281, "WM_IME_SETCONTEXT"}, {0x0282, "WM_IME_NOTIFY"}, {0x0283, "WM_IME_CONTROL"},
-    {0x0285, "WM_IME_SELECT"}, {0x0286, "WM_IME_CHAR"}, {0x0290, "WM_IME_KEYDOWN"},
+    {0x0285, "WM_IME_SELECT"}, {0x0287, "WM_IME_SYSTEM"}, {0x0286, "WM_IME_CHAR"}, {0x0290, "WM_IME_KEYDOWN"},
     {0x0291, "WM_IME_KEYUP"}, {0x02A1, "WM_MOUSEHOVER"}, {0x02A3, "WM_MOUSELEAVE"},
     {0x02E0, "WM_DPICHANGED"}, {0x030F, "WM_QUERYNEWPALETTE"}, {0x0310, "WM_PALETTEISCHANGING"},
     {0x0311, "WM_PALETTECHANGED"}, {0x0312, "WM_HOTKEY"}, {0x0317, "WM_PRINT"},
@@ -357,8 +360,19 @@ void decode(UINT m, WPARAM w, LPARAM l, char* buf, size_t size) {
     case WM_CREATE: {
         const CREATESTRUCTA* p = (const CREATESTRUCTA*)l;
         flag_names(unsigned(p->style), kStyles, sizeof kStyles / sizeof *kStyles, a, sizeof a);
+        // Hooks are shown the creation data as Wine keeps it, in UTF-16,
+        // whatever the window's character set.
+        char name[64] = "";
+        if (p->lpszName && p->lpszName[0] && !p->lpszName[1]) {
+            const wchar_t* wide = (const wchar_t*)p->lpszName;
+            size_t i = 0;
+            for (; i + 1 < sizeof name && wide[i]; i++) name[i] = wide[i] < 128 ? char(wide[i]) : '?';
+            name[i] = 0;
+        } else if (p->lpszName) {
+            snprintf(name, sizeof name, "%s", p->lpszName);
+        }
         snprintf(buf, size, "pos=(%d,%d) size=%dx%d style=0x%lX %s name=\"%s\"", p->x, p->y, p->cx,
-                 p->cy, p->style, a, p->lpszName ? p->lpszName : "");
+                 p->cy, p->style, a, name);
         break;
     }
     case WM_SHOWWINDOW:
@@ -465,6 +479,7 @@ enum class Paint { Ignore, Validate };
 enum class Close { Keep, Destroy };
 Paint g_paint = Paint::Validate;
 Close g_close = Close::Keep;
+bool g_swallow_keymenu;  // answer SC_KEYMENU with 0, as the toolkit does
 int g_paints, g_mousemoves;
 
 LRESULT CALLBACK window_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -491,6 +506,13 @@ LRESULT CALLBACK window_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
             how = " (handled: window kept)";
         }
         break;
+    case WM_SYSCOMMAND:
+        if (g_swallow_keymenu && (w & 0xFFF0) == SC_KEYMENU) {
+            how = " (handled: SC_KEYMENU answered 0)";
+            break;
+        }
+        r = DefWindowProcA(h, m, w, l);
+        break;
     case WM_DESTROY:
         PostQuitMessage(0);
         how = " (handled: PostQuitMessage(0))";
@@ -510,9 +532,17 @@ LRESULT CALLBACK window_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
 // procedure runs; posted messages show up where the pump retrieves them.
 HHOOK g_hook_before, g_hook_after;
 
+// The main window's own procedure logs its messages; before CreateWindowExA
+// returns its handle is not known yet, so it is told apart by its class.
+bool watched(HWND h) {
+    char cls[32] = "";
+    GetClassNameA(h, cls, sizeof cls);
+    return strcmp(cls, "Tarnwick") != 0;
+}
+
 LRESULT CALLBACK hook_before(int code, WPARAM w, LPARAM l) {
     const CWPSTRUCT* p = (const CWPSTRUCT*)l;
-    if (code == HC_ACTION && p->hwnd != g_main) {
+    if (code == HC_ACTION && watched(p->hwnd)) {
         char d[1024];
         describe(p->hwnd, p->message, p->wParam, p->lParam, d, sizeof d);
         scope_begin(false, "[hook] %s", d);
@@ -522,7 +552,7 @@ LRESULT CALLBACK hook_before(int code, WPARAM w, LPARAM l) {
 
 LRESULT CALLBACK hook_after(int code, WPARAM w, LPARAM l) {
     const CWPRETSTRUCT* p = (const CWPRETSTRUCT*)l;
-    if (code == HC_ACTION && p->hwnd != g_main && g_depth > 0 &&
+    if (code == HC_ACTION && watched(p->hwnd) && g_depth > 0 &&
         strncmp(g_scopes[g_depth - 1].text, "[hook]", 6) == 0)
         scope_end(false, " -> 0x%llX", (unsigned long long)p->lResult);
     return CallNextHookEx(g_hook_after, code, w, l);
@@ -531,10 +561,15 @@ LRESULT CALLBACK hook_after(int code, WPARAM w, LPARAM l) {
 // ------------------------------------------------------------------ pumps
 
 bool g_use_get;
+bool g_validate_first;
 const char* g_sync_dir;
 bool g_quit_seen;
 
+UINT_PTR g_pump_timer;
+
 void log_retrieved(const char* via, const MSG& msg) {
+    // The timer that bounds GetMessageA waits is the pump's own, not news.
+    if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == g_pump_timer) return;
     char d[1024];
     describe(msg.hwnd, msg.message, msg.wParam, msg.lParam, d, sizeof d);
     logf("%s retrieved: %s", via, d);
@@ -568,7 +603,8 @@ void get_one() {
     MSG msg;
     scope_begin(true, "GetMessageA");
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    scope_end(false, " -> %d", got);
+    bool ours = msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == g_pump_timer;
+    scope_end(!ours, " -> %d", got);
     log_retrieved("GetMessageA", msg);
     dispatch(msg);
 }
@@ -589,10 +625,10 @@ int drain(int limit = 200) {
 void pump_for(double ms, bool (*until)() = nullptr) {
     double end = now_ms() + ms;
     if (g_use_get) {
-        const UINT_PTR kTimer = 0x7A11;
-        SetTimer(g_main, kTimer, 20, nullptr);
+        g_pump_timer = SetTimer(nullptr, 0, 20, nullptr);
         while (now_ms() < end && !g_quit_seen && !(until && until())) get_one();
-        KillTimer(g_main, kTimer);
+        KillTimer(nullptr, g_pump_timer);
+        g_pump_timer = 0;
         return;
     }
     while (now_ms() < end && !g_quit_seen && !(until && until())) {
@@ -825,6 +861,8 @@ void parse_args(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         if (!strcmp(argv[i], "get")) {
             g_use_get = true;
+        } else if (!strcmp(argv[i], "validate")) {
+            g_validate_first = true;
         } else if (!strncmp(argv[i], "sync=", 5)) {
             // A Unix path reaches the program through Wine's Z: drive.
             const char* p = argv[i] + 5;
@@ -857,6 +895,7 @@ void input_steps() {
         {"j-ctrl-a", "xdotool key ctrl+a ; sleep 0.4"},
         {"j-alt-return", "xdotool key alt+Return ; sleep 0.4"},
         {"j-alt-f4", "xdotool key alt+F4 ; sleep 0.4"},
+        {"j-alt", "xdotool key alt ; sleep 0.4"},
         {"j-f10-escape", "xdotool key F10 ; sleep 0.5 ; xdotool key Escape ; sleep 0.5"},
         {"j-escape", "xdotool key Escape ; sleep 0.4"},
         {"j-left", "xdotool key Left ; sleep 0.4"},
@@ -868,6 +907,17 @@ void input_steps() {
         sync_step(s.tag, s.commands);
         logf("(%d WM_MOUSEMOVE during %s)", g_mousemoves, s.tag);
     }
+    // The same keys again with SC_KEYMENU answered 0 instead of reaching
+    // DefWindowProcA, as the toolkit's procedure does.
+    g_swallow_keymenu = true;
+    const Step swallowed[] = {
+        {"j-keymenu-alt-return", "xdotool key alt+Return ; sleep 0.4"},
+        {"j-keymenu-alt", "xdotool key alt ; sleep 0.4"},
+        {"j-keymenu-f10", "xdotool key F10 ; sleep 0.4"},
+        {"j-keymenu-alt-f4", "xdotool key alt+F4 ; sleep 0.4"},
+    };
+    for (const Step& s : swallowed) sync_step(s.tag, s.commands);
+    g_swallow_keymenu = false;
     snprintf(cmd, sizeof cmd, "xdotool mousemove %ld %ld ; sleep 0.4", d.x, d.y);
     sync_step("j-move", cmd);
     g_mousemoves = 0;
@@ -970,19 +1020,24 @@ int main(int argc, char** argv) {
     report_rects("after showing");
     report_queue("after showing");
 
-    phase("d: first pump, WM_PAINT left invalid");
-    g_paint = Paint::Ignore;
-    g_paints = 0;
-    if (g_use_get) {
-        for (int i = 0; i < 12 && g_paints < 5; i++) get_one();
+    if (g_validate_first) {
+        phase("d: first pump, WM_PAINT validated by the procedure");
+        drain();
     } else {
-        drain(12);
+        phase("d: first pump, WM_PAINT left invalid");
+        g_paint = Paint::Ignore;
+        g_paints = 0;
+        if (g_use_get) {
+            for (int i = 0; i < 12 && g_paints < 5; i++) get_one();
+        } else {
+            drain(12);
+        }
+        logf("(%d WM_PAINT so far, none validated)", g_paints);
+        call("ValidateRect(main, NULL)", [&] { return ValidateRect(g_main, nullptr); });
+        g_paint = Paint::Validate;
+        report_queue("after ValidateRect");
+        drain();
     }
-    logf("(%d WM_PAINT so far, none validated)", g_paints);
-    call("ValidateRect(main, NULL)", [&] { return ValidateRect(g_main, nullptr); });
-    g_paint = Paint::Validate;
-    report_queue("after ValidateRect");
-    drain();
     first_swap(dc);
     phase("d: pumping 500 ms more (late X events)");
     pump_for(500);
@@ -1008,6 +1063,17 @@ int main(int argc, char** argv) {
     pump_for(300);
     report_rects("after pumping");
     sync_step("resized", "xtree resized");
+    phase("f: SetWindowPos(main, HWND_NOTOPMOST, same corner, 1024x768, SWP_SHOWWINDOW) (the toolkit's resize)");
+    call("SetWindowPos(main, HWND_NOTOPMOST, 200, 150, 1024, 768, SWP_SHOWWINDOW)",
+         [&] { return SetWindowPos(g_main, HWND_NOTOPMOST, 200, 150, 1024, 768, SWP_SHOWWINDOW); });
+    report_rects("after the toolkit's resize");
+    drain();
+    pump_for(300);
+    phase("f: SetWindowPos(main, NULL, 150,140, same size, SWP_NOZORDER) (a move alone)");
+    call("SetWindowPos(main, NULL, 150, 140, 1024, 768, SWP_NOZORDER)",
+         [&] { return SetWindowPos(g_main, nullptr, 150, 140, 1024, 768, SWP_NOZORDER); });
+    drain();
+    pump_for(300);
     phase("f: SetWindowPos(main, NULL, 128,128, outer size, SWP_NOZORDER) back");
     snprintf(what, sizeof what, "SetWindowPos(main, NULL, 128, 128, %d, %d, SWP_NOZORDER)", ow, oh);
     call(what, [&] { return SetWindowPos(g_main, nullptr, 128, 128, ow, oh, SWP_NOZORDER); });
