@@ -172,7 +172,7 @@ static LRESULT deliver(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 // only when its lParam points here, so a stray message cannot send it reading
 // through a wild pointer.
 struct PosChange {
-    bool sized, moved;
+    bool sized, moved;  // the client area's size or origin changed
 };
 static PosChange in_flight;
 
@@ -183,17 +183,29 @@ static void pos_changed(HWND hwnd, bool sized, bool moved) {
     in_flight = saved;
 }
 
-static void send_size_and_move(HWND hwnd, bool sized, bool moved) {
-    Window *w = find(hwnd);
-    if (!w) return;
-    RECT c = client_of(*w);
-    if (sized) deliver(hwnd, WM_SIZE, 0, pack(c.right, c.bottom));
-    w = find(hwnd);
-    if (w && moved) {
-        int x = w->info.outer.left + (framed(w->info.style) ? kFrameSide : 0);
-        int y = w->info.outer.top + (framed(w->info.style) ? kFrameTop : 0);
-        deliver(hwnd, WM_MOVE, 0, pack(x, y));
+static POINT client_origin(const Window &w) {
+    bool f = framed(w.info.style);
+    return POINT{w.info.outer.left + (f ? kFrameSide : 0), w.info.outer.top + (f ? kFrameTop : 0)};
+}
+
+static void send_size(HWND hwnd) {
+    if (Window *w = find(hwnd)) {
+        RECT c = client_of(*w);
+        deliver(hwnd, WM_SIZE, 0, pack(c.right, c.bottom));
     }
+}
+
+static void send_move(HWND hwnd) {
+    if (Window *w = find(hwnd)) {
+        POINT o = client_origin(*w);
+        deliver(hwnd, WM_MOVE, 0, pack(o.x, o.y));
+    }
+}
+
+// DefWindowProcA's answer to WM_WINDOWPOSCHANGED: the move first, then the size.
+static void send_move_and_size(HWND hwnd, bool sized, bool moved) {
+    if (moved) send_move(hwnd);
+    if (sized) send_size(hwnd);
 }
 
 // --- Queries for tests -----------------------------------------------------
@@ -321,7 +333,13 @@ using namespace sim;
 extern "C" {
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wc) {
-    record("RegisterClassExA", {static_cast<intptr_t>(wc->style), wc->cbClsExtra, wc->cbWndExtra},
+    // The remaining fields follow the first three, in declaration order.
+    record("RegisterClassExA",
+           {static_cast<intptr_t>(wc->style), wc->cbClsExtra, wc->cbWndExtra,
+            static_cast<intptr_t>(wc->cbSize), reinterpret_cast<intptr_t>(wc->lpfnWndProc),
+            reinterpret_cast<intptr_t>(wc->hInstance), reinterpret_cast<intptr_t>(wc->hIcon),
+            reinterpret_cast<intptr_t>(wc->hCursor), reinterpret_cast<intptr_t>(wc->hbrBackground),
+            reinterpret_cast<intptr_t>(wc->lpszMenuName), reinterpret_cast<intptr_t>(wc->hIconSm)},
            wc->lpszClassName ? wc->lpszClassName : "");
     if (failing("RegisterClassExA")) return 0;
     if (wc->cbSize != sizeof(WNDCLASSEXA) || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
@@ -369,15 +387,22 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
     }
     deliver(hwnd, WM_NCCALCSIZE, 0, 0);
     deliver(hwnd, WM_CREATE, 0, 0);
-    send_size_and_move(hwnd, true, true);
+    // No WM_SIZE or WM_MOVE yet: the first ShowWindow sends them.
     return find(hwnd) ? hwnd : nullptr;
 }
 
 static void activate(HWND hwnd, bool on) {
-    deliver(hwnd, WM_NCACTIVATE, on, 0);
-    deliver(hwnd, WM_ACTIVATE, on, 0);
-    deliver(hwnd, WM_ACTIVATEAPP, on, 0);
-    deliver(hwnd, on ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
+    if (on) {
+        deliver(hwnd, WM_ACTIVATEAPP, 1, 0);
+        deliver(hwnd, WM_NCACTIVATE, 1, 0);
+        deliver(hwnd, WM_ACTIVATE, 1, 0);
+        deliver(hwnd, WM_SETFOCUS, 0, 0);
+    } else {
+        deliver(hwnd, WM_NCACTIVATE, 0, 0);
+        deliver(hwnd, WM_ACTIVATE, 0, 0);
+        deliver(hwnd, WM_ACTIVATEAPP, 0, 0);
+        deliver(hwnd, WM_KILLFOCUS, 0, 0);
+    }
 }
 
 BOOL WINAPI DestroyWindow(HWND hwnd) {
@@ -420,6 +445,9 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     case WM_SYSKEYUP:
         if (wparam == VK_MENU || wparam == VK_F10) deliver(hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
+    case WM_SYSCHAR:  // Alt+key opens the window menu from the keyboard
+        deliver(hwnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wparam));
+        return 0;
     case WM_PAINT:
         if (Window *w = find(hwnd)) w->info.invalid = false;
         return 0;
@@ -427,7 +455,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
         return 1;
     case WM_WINDOWPOSCHANGED:
         if (lparam == reinterpret_cast<LPARAM>(&in_flight))
-            send_size_and_move(hwnd, in_flight.sized, in_flight.moved);
+            send_move_and_size(hwnd, in_flight.sized, in_flight.moved);
         return 0;
     }
     return 0;
@@ -447,12 +475,17 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
         v->info.visible = show;
         v->info.invalid = show;
     }
-    if (show) activate(hwnd, true);
     if (show) {
+        activate(hwnd, true);
         deliver(hwnd, WM_NCPAINT, 1, 0);
         deliver(hwnd, WM_ERASEBKGND, 0, 0);
     }
-    pos_changed(hwnd, show, show);
+    pos_changed(hwnd, false, false);
+    // Showing sends the size and place itself, the first time and every time.
+    if (show) {
+        send_size(hwnd);
+        send_move(hwnd);
+    }
     return was;
 }
 
@@ -605,8 +638,10 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int
     if (!w) return FALSE;
     Inside in("SetWindowPos");
     deliver(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
+    deliver(hwnd, WM_GETMINMAXINFO, 0, 0);
     if (!(w = find(hwnd))) return TRUE;
     RECT before = client_of(*w);
+    POINT origin_before = client_origin(*w);
     RECT outer = w->info.outer;
     if (!(flags & SWP_NOMOVE)) {
         int width = outer.right - outer.left, height = outer.bottom - outer.top;
@@ -616,7 +651,6 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int
         outer.right = outer.left + cx;
         outer.bottom = outer.top + cy;
     }
-    bool moved = outer.left != w->info.outer.left || outer.top != w->info.outer.top;
     bool resized = (outer.right - outer.left) != (w->info.outer.right - w->info.outer.left) ||
                    (outer.bottom - outer.top) != (w->info.outer.bottom - w->info.outer.top);
     if (resized || (flags & SWP_FRAMECHANGED)) deliver(hwnd, WM_NCCALCSIZE, 1, 0);
@@ -630,9 +664,16 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int
     if (flags & SWP_SHOWWINDOW) w->info.visible = true;
     if (flags & SWP_HIDEWINDOW) w->info.visible = false;
     RECT after = client_of(*w);
+    POINT origin_after = client_origin(*w);
     bool client_sized = after.right != before.right || after.bottom != before.bottom;
-    if (w->info.visible && (client_sized || shown || (flags & SWP_FRAMECHANGED))) w->info.invalid = true;
-    pos_changed(hwnd, client_sized || (flags & SWP_FRAMECHANGED), moved || (flags & SWP_FRAMECHANGED));
+    bool client_moved = origin_after.x != origin_before.x || origin_after.y != origin_before.y;
+    bool repaint = w->info.visible && (client_sized || shown || (flags & SWP_FRAMECHANGED));
+    if (repaint) {
+        w->info.invalid = true;
+        deliver(hwnd, WM_NCPAINT, 1, 0);
+        deliver(hwnd, WM_ERASEBKGND, 0, 0);
+    }
+    pos_changed(hwnd, client_sized, client_moved);
     return TRUE;
 }
 
@@ -688,7 +729,9 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR *pfd) {
     record("ChoosePixelFormat",
            {reinterpret_cast<intptr_t>(dc), pfd->nSize, pfd->nVersion, static_cast<intptr_t>(pfd->dwFlags),
             pfd->iPixelType, pfd->cColorBits, pfd->cAlphaBits, pfd->cAccumBits, pfd->cDepthBits,
-            pfd->cStencilBits, pfd->iLayerType});
+            pfd->cStencilBits, pfd->iLayerType},
+           // the whole descriptor, byte for byte, for the fields not listed
+           std::string(reinterpret_cast<const char *>(pfd), sizeof *pfd));
     if (failing("ChoosePixelFormat") || !dc_alive(dc)) return 0;
     for (size_t i = 0; i < p.driver.formats.size(); ++i) {
         const Format &f = p.driver.formats[i];
