@@ -19,15 +19,17 @@ void demo_dof_move(int x, int y, int z) {
 // of a radian.
 void demo_dof_turn(int rx, int ry, int rz) {
     if (rx == 0 && ry == 0 && rz == 0) return;
-    // Summed in 64 bits: a 32-bit sum overflows once a component passes
-    // about 26 thousand, and any reading fits this way.
+    // Summed in 64 bits, where three squares of any 32-bit readings fit (at
+    // most 3 * 2^62). A 32-bit sum would overflow once the squared length
+    // reaches 2^31, three components of 26755 already; below that both
+    // sums convert to the same float.
     unsigned long long n = static_cast<unsigned long long>(static_cast<long long>(rx) * rx) +
                            static_cast<unsigned long long>(static_cast<long long>(ry) * ry) +
                            static_cast<unsigned long long>(static_cast<long long>(rz) * rz);
     float s = inv_sqrt(static_cast<float>(n));
     float ax = static_cast<float>(rx) * s;
     float ay = static_cast<float>(ry) * s;
-    float az = -(static_cast<float>(rz) * s);
+    float az = -(static_cast<float>(rz) * s);  // negated as a float: -rz overflows for INT_MIN
     float angle = 0.001f / s;
     quat_rotate(&dof_rot, angle, ax, ay, az);
     twRequestRedraw();
