@@ -286,6 +286,17 @@ TEST_F(Input, ModifiersRefreshWithNoCallbackAndMotionNeverAsks) {
     EXPECT_EQ(twModifiers(), TW_MOD_ALT);
 }
 
+TEST_F(Input, OnlyTheHighBitMeansHeld) {
+    // The low bit flips with every press of any key, Shift and Alt included.
+    register_all();
+    for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) sim::set_key_toggled(vk, true);
+    deliver(WM_KEYDOWN, 'A');
+    sim::set_key(VK_CONTROL, true);
+    deliver(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL);
+    EXPECT_EQ(events, (std::vector<Event>{{"key", 'a', 0, 0, 0, 0},
+                                          {"button", TW_LEFT_BUTTON, TW_DOWN, 0, 0, TW_MOD_CTRL}}));
+}
+
 // --- Motion and buttons -------------------------------------------------------
 
 TEST_F(Input, MotionIsADragOnlyWithAButtonHeld) {
