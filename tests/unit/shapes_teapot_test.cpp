@@ -38,7 +38,9 @@ TEST_F(Teapot, DrawsEachPatchInItsOwnPushedTransform) {
         sim::reset();
         twTeapot(size);
         const float ty = static_cast<float>(static_cast<float>(size * 0.5) * -1.575);
-        if (size == 1.0f) EXPECT_EQ(ty, static_cast<float>(-1.575 * 0.5));
+        if (size == 1.0f) {
+            EXPECT_EQ(ty, static_cast<float>(-1.575 * 0.5));
+        }
         ASSERT_EQ(sim::gl_log.size(), size_t(kPatches * (10 + 3 * kCorners)));
         ASSERT_EQ(sim::primitives.size(), size_t(kPatches));
         size_t at = 0;
@@ -46,7 +48,9 @@ TEST_F(Teapot, DrawsEachPatchInItsOwnPushedTransform) {
             ASSERT_LT(at, sim::gl_log.size());
             const sim::GlCall &c = sim::gl_log[at++];
             ASSERT_EQ(c.name, name) << "call " << at - 1;
-            if (!args.empty()) EXPECT_EQ(c.args, args) << name << ", call " << at - 1;
+            if (!args.empty()) {
+                EXPECT_EQ(c.args, args) << name << ", call " << at - 1;
+            }
         };
         for (int p = 0; p < kPatches; ++p) {
             SCOPED_TRACE("patch " + std::to_string(p));
