@@ -35,6 +35,13 @@ void twTeapot(float size) {
     }
 }
 
+template <int N>
+static void tw_bezier_lanes(const Vec3 cp[16], const float *u, const float *v, Vec3 *out);
+static void tw_difference_normal(Vec3 *out, const Vec3 &a, const Vec3 &b, const Vec3 &e, const Vec3 &f);
+
+// Each corner costs its point and, away from the two poles, the four points
+// of its difference normal. The twenty points of a cell are evaluated
+// together, then its corners are issued one by one.
 void tw_teapot_patch(const int *indices, int flipped, float scale) {
     Vec3 cp[16];
     for (int n = 0; n < 16; ++n) cp[n] = teapot_verts[indices[n]];
@@ -44,11 +51,28 @@ void tw_teapot_patch(const int *indices, int flipped, float scale) {
     for (int a = 0; a < 7; ++a) {
         float cell_v = 0;
         for (int b = 0; b < 7; ++b) {
+            // Lanes: the corners' own parameters, then the corners stepped
+            // to u + 0.001, u - 0.001, v + 0.001 and v - 0.001.
+            float us[20], vs[20];
             for (int k = 0; k < 4; ++k) {
                 const float u = cell_u + teapot_corner_u[flipped][k] * tw_teapot_step;
                 const float v = cell_v + teapot_corner_v[k] * tw_teapot_step;
-                Vec3 point, normal;
-                tw_bezier_point(&point, cp, u, v);
+                us[k] = u;
+                vs[k] = v;
+                us[4 + k] = static_cast<float>(u + 0.001);
+                vs[4 + k] = v;
+                us[8 + k] = static_cast<float>(u - 0.001);
+                vs[8 + k] = v;
+                us[12 + k] = u;
+                vs[12 + k] = static_cast<float>(v + 0.001);
+                us[16 + k] = u;
+                vs[16 + k] = static_cast<float>(v - 0.001);
+            }
+            Vec3 p[20];
+            tw_bezier_lanes<20>(cp, us, vs, p);
+            for (int k = 0; k < 4; ++k) {
+                const Vec3 &point = p[k];
+                Vec3 normal;
                 // The knob's top and the bottom's centre collapse a whole
                 // row of the net into one point, where the difference
                 // normal vanishes; there the axis is the normal.
@@ -57,10 +81,10 @@ void tw_teapot_patch(const int *indices, int flipped, float scale) {
                 } else if (point.z < 0.00001) {
                     normal = Vec3{0, 0, -1};
                 } else {
-                    tw_bezier_normal(&normal, cp, u, v);
+                    tw_difference_normal(&normal, p[4 + k], p[8 + k], p[12 + k], p[16 + k]);
                 }
                 const float n[3] = {normal.x, normal.y, normal.z};
-                glTexCoord2f(u, v);
+                glTexCoord2f(us[k], vs[k]);
                 glNormal3fv(n);
                 glVertex3f(point.x * scale, point.y * scale, point.z * scale);
             }
@@ -71,34 +95,23 @@ void tw_teapot_patch(const int *indices, int flipped, float scale) {
     glEnd();
 }
 
-// The Bernstein weights are formed once per evaluation, four per parameter;
-// the sum runs over the net's rows (v) outside its columns (u).
 void tw_bezier_point(Vec3 *out, const Vec3 cp[16], float u, float v) {
-    float bu[4], bv[4];
-    for (int n = 0; n < 4; ++n) {
-        bu[n] = tw_bernstein(n, u);
-        bv[n] = tw_bernstein(n, v);
-    }
-    float x = 0, y = 0, z = 0;
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            const Vec3 &c = cp[4 * i + j];
-            x += bv[i] * c.x * bu[j];
-            y += bv[i] * c.y * bu[j];
-            z += bv[i] * c.z * bu[j];
-        }
-    }
-    *out = Vec3{x, y, z};
+    tw_bezier_lanes<1>(cp, &u, &v, out);
 }
 
 // Central differences; the parameters are not clamped, so near an edge they
 // step just outside the patch, where the polynomials are still defined.
 void tw_bezier_normal(Vec3 *out, const Vec3 cp[16], float u, float v) {
-    Vec3 a, b, e, f;
-    tw_bezier_point(&a, cp, static_cast<float>(u + 0.001), v);
-    tw_bezier_point(&b, cp, static_cast<float>(u - 0.001), v);
-    tw_bezier_point(&e, cp, u, static_cast<float>(v + 0.001));
-    tw_bezier_point(&f, cp, u, static_cast<float>(v - 0.001));
+    const float us[4] = {static_cast<float>(u + 0.001), static_cast<float>(u - 0.001), u, u};
+    const float vs[4] = {v, v, static_cast<float>(v + 0.001), static_cast<float>(v - 0.001)};
+    Vec3 p[4];
+    tw_bezier_lanes<4>(cp, us, vs, p);
+    tw_difference_normal(out, p[0], p[1], p[2], p[3]);
+}
+
+// The unit normal du x dv from the points a, b (u stepped up and down) and
+// e, f (v stepped up and down).
+static void tw_difference_normal(Vec3 *out, const Vec3 &a, const Vec3 &b, const Vec3 &e, const Vec3 &f) {
     const Vec3 du = {a.x - b.x, a.y - b.y, a.z - b.z};
     const Vec3 dv = {e.x - f.x, e.y - f.y, e.z - f.z};
     const Vec3 n = {du.y * dv.z - du.z * dv.y, du.z * dv.x - du.x * dv.z, du.x * dv.y - du.y * dv.x};
@@ -106,15 +119,45 @@ void tw_bezier_normal(Vec3 *out, const Vec3 cp[16], float u, float v) {
     *out = Vec3{n.x * r, n.y * r, n.z * r};
 }
 
-float tw_bernstein(int index, float t) {
+// The four cubic Bernstein weights at t, each formed as tw_bernstein forms it.
+static inline void tw_bernstein_all(float t, float *b0, float *b1, float *b2, float *b3) {
     const float s = 1 - t;
-    switch (index) {
-    case 0: return s * s * s;
-    case 1: return 3.0f * t * s * s;
-    case 2: return 3.0f * t * t * s;
-    case 3: return t * t * t;
-    default: return 0;
+    *b0 = s * s * s;
+    *b1 = 3.0f * t * s * s;
+    *b2 = 3.0f * t * t * s;
+    *b3 = t * t * t;
+}
+
+float tw_bernstein(int index, float t) {
+    float b[4];
+    tw_bernstein_all(t, &b[0], &b[1], &b[2], &b[3]);
+    return index >= 0 && index < 4 ? b[index] : 0;
+}
+
+// N patch points at once. Each is the sum over the net's rows (v) outside its
+// columns (u) of (B_i(v) * control point) * B_j(u), accumulated term by term
+// in single precision from zero, exactly as for a single point; the points
+// sit side by side in lanes only so that their independent sums share vector
+// registers and overlap instead of each waiting on its own previous term.
+template <int N>
+static void tw_bezier_lanes(const Vec3 cp[16], const float *u, const float *v, Vec3 *out) {
+    float bu[4][N], bv[4][N];
+    for (int l = 0; l < N; ++l) {
+        tw_bernstein_all(u[l], &bu[0][l], &bu[1][l], &bu[2][l], &bu[3][l]);
+        tw_bernstein_all(v[l], &bv[0][l], &bv[1][l], &bv[2][l], &bv[3][l]);
     }
+    float x[N] = {}, y[N] = {}, z[N] = {};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            const Vec3 c = cp[4 * i + j];
+            for (int l = 0; l < N; ++l) {
+                x[l] += bv[i][l] * c.x * bu[j][l];
+                y[l] += bv[i][l] * c.y * bu[j][l];
+                z[l] += bv[i][l] * c.z * bu[j][l];
+            }
+        }
+    }
+    for (int l = 0; l < N; ++l) out[l] = Vec3{x[l], y[l], z[l]};
 }
 
 // One Newton step from the bit-pattern estimate: within about 0.2% of
