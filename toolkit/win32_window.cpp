@@ -3,7 +3,7 @@
 #include "win32_platform.h"
 
 static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode);
-static void tw_read_classic_format(int format);
+static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format);
 
 void twOpenWindow(const char *title) {
     RECT rect = {tw.init_x, tw.init_y, tw.init_x + tw.init_width, tw.init_y + tw.init_height};
@@ -27,7 +27,7 @@ void twOpenWindow(const char *title) {
         tw.hglrc = wglCreateContext(tw.hdc);
         if (!tw.hglrc) tw_fatal("Failed to create the OpenGL context\n");
         wglMakeCurrent(tw.hdc, tw.hglrc);
-        tw_read_classic_format(format);
+        tw_read_classic_format(&pfd, format);
     }
 
     ShowWindow(tw.hwnd, SW_SHOWNORMAL);
@@ -54,17 +54,17 @@ static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode) {
     pfd->iLayerType = PFD_MAIN_PLANE;
 }
 
-// What was set, not what was asked for.
-static void tw_read_classic_format(int format) {
-    PIXELFORMATDESCRIPTOR pfd = {};
-    DescribePixelFormat(tw.hdc, format, sizeof pfd, &pfd);
-    tw.red_bits = pfd.cRedBits;
-    tw.green_bits = pfd.cGreenBits;
-    tw.blue_bits = pfd.cBlueBits;
-    tw.alpha_bits = pfd.cAlphaBits;
-    tw.depth_bits = pfd.cDepthBits;
-    tw.stencil_bits = pfd.cStencilBits;
-    tw.double_buffered = (pfd.dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0;
+// What was set, not what was asked for: the description overwrites the
+// request in place.
+static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format) {
+    DescribePixelFormat(tw.hdc, format, sizeof *pfd, pfd);
+    tw.red_bits = pfd->cRedBits;
+    tw.green_bits = pfd->cGreenBits;
+    tw.blue_bits = pfd->cBlueBits;
+    tw.alpha_bits = pfd->cAlphaBits;
+    tw.depth_bits = pfd->cDepthBits;
+    tw.stencil_bits = pfd->cStencilBits;
+    tw.double_buffered = (pfd->dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0;
     tw.samples = 0;
     tw.srgb = 0;
 }

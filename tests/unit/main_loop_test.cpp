@@ -177,4 +177,101 @@ TEST_F(MainLoop, ClosingTheWindowEndsTheLoopWithTheContextGone) {
     EXPECT_EQ(sim::blocked_waits(), 0);
 }
 
+// A callback that quits while the pass is not dispatching: the rest of the
+// pass still runs, and twRun returns after it.
+void quit_in_resize(int w, int h) {
+    resize(w, h);
+    twQuit();
+}
+void quit_in_idle() {
+    idle();
+    twQuit();
+}
+void quit_in_draw() {
+    draw();
+    twQuit();
+}
+
+TEST_F(MainLoop, QuitFromResizeIdleOrDrawFinishesThePass) {
+    twOnDraw(draw);
+    twPollEvents();  // the first frame takes the paint that showing left
+    events.clear();
+
+    twOnResize(quit_in_resize);
+    twOnIdle(idle);
+    twRequestRedraw();
+    twRun();
+    EXPECT_EQ(events, (std::vector<std::string>{"resize 1024x768", "idle", "draw"}));
+
+    for (auto setup : {+[] { twOnIdle(quit_in_idle); }, +[] { twOnDraw(quit_in_draw); }}) {
+        tw.quit = 0;
+        twOnDraw(draw);
+        twOnIdle(idle);
+        setup();
+        twRequestRedraw();
+        events.clear();
+        twRun();
+        EXPECT_EQ(events, (std::vector<std::string>{"idle", "draw"}));
+    }
+}
+
+TEST_F(MainLoop, QuitFromResizeStillWaitsWhenNothingElseIsPending) {
+    twOnDraw(draw);
+    twPollEvents();
+    events.clear();
+    tw.reshape_pending = 1;
+    twOnResize(quit_in_resize);
+    twOnKey([](int key, int, int) { events.push_back("key " + std::to_string(key)); });
+    sim::on_block = [] {
+        sim::post(tw.hwnd, WM_KEYDOWN, 'A');
+        sim::post(tw.hwnd, WM_KEYDOWN, 'B');
+    };
+    twRun();
+    // The wait happens, its message is handled, and the pass ends there.
+    EXPECT_EQ(sim::blocked_waits(), 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"resize 1024x768", "key 97"}));
+}
+
+TEST_F(MainLoop, WaitTakesOneMessageThenDrainsTheQueue) {
+    twOnDraw(draw);
+    twPollEvents();
+    sim::api_log.clear();
+    sim::on_block = [] {
+        sim::post(tw.hwnd, 0x0400);
+        sim::post(tw.hwnd, 0x0401);
+    };
+    twPollEvents();
+    std::vector<std::pair<std::string, std::vector<intptr_t>>> calls;
+    for (auto &c : sim::api_log)
+        if (c.name == "GetMessageA" || c.name == "PeekMessageA" || c.name == "TranslateMessage" ||
+            c.name == "DispatchMessageA")
+            calls.emplace_back(c.name, c.args);
+    using Call = std::pair<std::string, std::vector<intptr_t>>;
+    EXPECT_EQ(calls, (std::vector<Call>{{"GetMessageA", {0, 0, 0}},  // any window, no filter
+                                        {"TranslateMessage", {0x0400}},
+                                        {"DispatchMessageA", {0x0400}},
+                                        {"PeekMessageA", {0, 0, 0, PM_REMOVE}},
+                                        {"TranslateMessage", {0x0401}},
+                                        {"DispatchMessageA", {0x0401}},
+                                        {"PeekMessageA", {0, 0, 0, PM_REMOVE}}}));
+    EXPECT_TRUE(events.size() == 1);  // the first frame only: nothing asked for another
+}
+
+TEST_F(MainLoop, CloseDuringTheWaitEndsThePassRightAfterItsDispatch) {
+    twOnDraw(draw);
+    twOnResize(resize);
+    twPollEvents();
+    events.clear();
+    sim::on_block = [] {
+        sim::post(tw.hwnd, WM_CLOSE);
+        sim::post(tw.hwnd, 0x0400);
+    };
+    size_t mark = sim::api_log.size();
+    twRun();
+    EXPECT_EQ(sim::blocked_waits(), 1);
+    EXPECT_TRUE(events.empty());
+    for (size_t i = mark; i < sim::api_log.size(); ++i) EXPECT_NE(sim::api_log[i].name, "PeekMessageA");
+    EXPECT_EQ(sim::live_contexts(), 0);
+}
+
 }  // namespace
