@@ -9,8 +9,10 @@ struct Vec3 {
 // Sine and cosine of one angle in radians, computed together in more than
 // single precision and each rounded to float.
 void tw_sincos(float angle, float *sin_out, float *cos_out);
+// The arctangent of y in radians, as atan2(y, 1) in double rounded to float.
 float tw_atan(float y);
 
+// The slanted side of a cone frustum standing on z = 0; twCone with r_top 0.
 void tw_tapered_cylinder(float r_bottom, float r_top, float height, int slices, int stacks);
 
 // Teapot: tables and the patch evaluation behind twTeapot.
