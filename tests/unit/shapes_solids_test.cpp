@@ -126,7 +126,8 @@ TEST_F(Solids, IssueOneQuadsBlockOfGridCornersWithTheirAttributesInOrder) {
                 ASSERT_EQ(got.color[2], 1.0f);
                 D3 position, normal;
                 s.surface(u, v, &position, &normal);
-                ASSERT_LT(length(d3(got.obj) - position), 2e-6 * 3);
+                // A few float roundings at the largest extent, 2.5.
+                ASSERT_LT(length(d3(got.obj) - position), 6e-6);
                 ASSERT_LT(length(d3(got.normal) - normal), 2e-6);
             }
         }
