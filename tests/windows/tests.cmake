@@ -30,3 +30,7 @@ foreach(script ${TW_E2E_TESTS})
     FIXTURES_REQUIRED wine TIMEOUT 600
     ENVIRONMENT "TW_WINE_DIR=${TW_WINE_DIR};TW_DEMO=$<TARGET_FILE:tarnwick-demo>;TW_SOURCE=${CMAKE_SOURCE_DIR};TW_BUILD=${CMAKE_BINARY_DIR}")
 endforeach()
+
+# A helper for the end-to-end scripts: posts WM_CLOSE to a window by class and
+# title, as its close button would.
+add_executable(post_close ${CMAKE_SOURCE_DIR}/tools/post-close/post_close.cpp)
