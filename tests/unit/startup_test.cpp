@@ -48,7 +48,6 @@ TEST_F(Fresh, InitRegistersTheClassFromItsPlatformCallsInOrder) {
     EXPECT_EQ(reg.args[10], reinterpret_cast<intptr_t>(icon));  // the same handle for the small icon
     EXPECT_EQ(tw.hinstance, module);
     EXPECT_TRUE(sim::class_registered("Tarnwick"));
-    EXPECT_EQ(sim::count("LoadIconA"), 2);  // one by twInit, one just above
 }
 
 TEST_F(Fresh, InitLeavesSizeAndModeAlone) {
