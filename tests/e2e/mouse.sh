@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# A left drag orbits the camera and the opposite drag brings the picture back
+# pixel for pixel; a right drag of one 40-pixel step moves the camera and one
+# step back restores it. Half a degree per pixel is exact in float, and so are
+# 8 + 40 * 0.1 = 12 and 12 - 40 * 0.1 = 8, so the camera returns to exactly
+# the same values.
+source "$(dirname "$0")/demo_session.bash"
+
+demo_start
+cx=$((WX + WW / 2))
+cy=$((WY + WH / 2))
+settled_shot "$session_dir/start.png"
+
+# drag BUTTON DX DY: press at the centre, move by (DX, DY), release.
+drag() {
+    xdotool mousemove "$cx" "$cy" mousedown "$1"
+    sleep 0.1
+    xdotool mousemove $((cx + $2)) $((cy + $3))
+    sleep 0.1
+    xdotool mouseup "$1"
+}
+
+check_pair() {
+    local name=$1 button=$2 dx=$3 dy=$4 moved back
+    drag "$button" "$dx" "$dy"
+    settled_shot "$session_dir/$name-moved.png"
+    moved=$(pixels_differ "$session_dir/start.png" "$session_dir/$name-moved.png")
+    [[ $moved != 0 ]] || fail "$name drag by ($dx, $dy) left the picture unchanged"
+    drag "$button" $((-dx)) $((-dy))
+    settled_shot "$session_dir/$name-back.png"
+    back=$(pixels_differ "$session_dir/start.png" "$session_dir/$name-back.png")
+    [[ $back == 0 ]] || fail "$name drag back by ($((-dx)), $((-dy))) leaves $back pixels different"
+    echo "$name drag ($dx, $dy): $moved pixels changed; dragged back: $back differ"
+}
+
+check_pair left 1 40 20
+check_pair right 3 0 40
+
+xdotool key q
+demo_expect_clean_exit "q after the drags"
+exit $((failures > 0))
