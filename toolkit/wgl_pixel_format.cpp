@@ -141,13 +141,14 @@ int tw_choose_format(int mode) {
         add(WGL_SAMPLES_ARB, 32);
     }
 
+    int format = 0;
+    UINT count = 0;
     for (;;) {
-        int format = 0;
-        UINT count = 0;
         if (tw.choose_pixel_format_fn(tw.hdc, list, nullptr, 1, &format, &count) && count >= 1)
             return format;
-        if (samples_at < 0 || list[samples_at] == 0 || list[samples_at + 1] == 0) return 0;
+        if (samples_at < 0 || list[samples_at + 1] == 0) return 0;
         list[samples_at + 1] /= 2;
+        // Past 1 sample: end the list after the sample-buffer pair.
         if (list[samples_at + 1] == 0) list[samples_at] = 0;
     }
 }
