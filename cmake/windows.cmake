@@ -17,3 +17,4 @@ target_include_directories(tarnwick_header_c PRIVATE toolkit)
 
 enable_testing()
 include(${CMAKE_SOURCE_DIR}/tests/windows/tests.cmake)
+include(${CMAKE_SOURCE_DIR}/bench/windows.cmake OPTIONAL)
