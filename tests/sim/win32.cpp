@@ -866,7 +866,8 @@ static BOOL choose(const char *name, HDC dc, const int *ints, const FLOAT *, UIN
         }
         if (ok) formats[(*count)++] = static_cast<int>(f + 1);
     }
-    return TRUE;
+    // As under Wine: a list that no format meets fails the call.
+    return *count > 0;
 }
 
 static BOOL get_attribs(const char *name, HDC dc, int format, int layer, UINT n, const int *attribs,
