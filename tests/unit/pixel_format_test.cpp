@@ -2,6 +2,7 @@
 // with its throw-away window, the attribute list and the sample-count loop,
 // the read-back, and every way the path declines or ends the process.
 #include <cstring>
+#include <deque>
 
 #include "fixture.h"
 
@@ -98,9 +99,15 @@ std::vector<std::string> probe_calls() {
     return names;
 }
 
+// A copy that stays put: the log itself grows, and moves, with every platform
+// call the test makes afterwards.
 const sim::ApiCall *find_call(const std::string &name, const std::string &text = "") {
+    static std::deque<sim::ApiCall> kept;
     for (auto &call : sim::api_log)
-        if (call.name == name && (text.empty() || call.text == text)) return &call;
+        if (call.name == name && (text.empty() || call.text == text)) {
+            kept.push_back(call);
+            return &kept.back();
+        }
     return nullptr;
 }
 
