@@ -26,3 +26,4 @@ target_link_libraries(tarnwick_tests PRIVATE tw_demo GTest::gtest GTest::gtest_m
 gtest_discover_tests(tarnwick_tests DISCOVERY_TIMEOUT 60)
 
 include(${CMAKE_SOURCE_DIR}/bench/bench.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz.cmake OPTIONAL)
