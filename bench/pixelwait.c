@@ -2,7 +2,8 @@
  * that happened, as wall-clock microseconds since 1970 (the clock of
  * `date +%s%N`):
  *
- *     pixelwait X Y [TIMEOUT_S]   ->   "pixel-us 1766400000123456 7f7f7f"
+ *     pixelwait X Y [TIMEOUT_S]          ->   "pixel-us 1766400000123456 7f7f7f"
+ *     pixelwait X Y TIMEOUT_S black      waits for black instead (a window gone)
  *
  * It polls about every 0.5 ms, so the figure is late by at most that plus one
  * round trip to the X server. libX11 is opened at run time, so no X headers
@@ -32,6 +33,7 @@ int main(int argc, char **argv) {
     }
     int x = atoi(argv[1]), y = atoi(argv[2]);
     double limit = argc > 3 ? atof(argv[3]) : 20;
+    int want_black = argc > 4 && argv[4][0] == 'b';
     void *lib = dlopen("libX11.so.6", RTLD_NOW);
     if (!lib) {
         fprintf(stderr, "pixelwait: %s\n", dlerror());
@@ -55,12 +57,13 @@ int main(int argc, char **argv) {
         long long t = now_us();
         unsigned long pixel = image ? get_pixel(image, 0, 0) & 0xFFFFFF : 0;
         if (image) destroy_image(image);
-        if (pixel) {
+        if ((pixel != 0) != want_black) {
             printf("pixel-us %lld %06lx\n", t, pixel);
             return 0;
         }
         if (t > deadline) {
-            fprintf(stderr, "pixelwait: (%d, %d) stayed black for %g s\n", x, y, limit);
+            fprintf(stderr, "pixelwait: (%d, %d) stayed %s for %g s\n", x, y,
+                    want_black ? "lit" : "black", limit);
             return 1;
         }
         nanosleep(&pause, NULL);
