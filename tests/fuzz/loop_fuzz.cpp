@@ -167,10 +167,9 @@ void catch_up() {
 }
 
 // Every callback starts here.
-void enter(bool may_run_now = true) {
+void enter() {
     catch_up();
     if (w.released || w.destroy_seen) broken("a callback after the context was released");
-    if (!may_run_now) broken("a six-degree-of-freedom callback was called");
 }
 
 void quit_now() {
@@ -263,8 +262,8 @@ void fuzz_visibility(int visible) {
     Scope s(no_depth);
     act();
 }
-void fuzz_dof(int, int, int) { enter(false); }
-void fuzz_dof_button(int, int) { enter(false); }
+void fuzz_dof(int, int, int) { broken("a six-degree-of-freedom callback was called"); }
+void fuzz_dof_button(int, int) { broken("a six-degree-of-freedom callback was called"); }
 
 // The demo's own handlers, watched the same way. What they do to the
 // toolkit's flags is taken from the flags themselves: Esc and "q" quit, and
