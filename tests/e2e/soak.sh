@@ -52,7 +52,9 @@ xdotool key space
 start=$(date +%s)
 sleep "$warmup"
 base_rss=$(rss_kib)
-read -r base_gdi base_user base_windows < <(objects)
+counts=$(objects)  # a failure inside ends the script here
+read -r base_gdi base_user base_windows <<<"$counts"
+[[ $base_windows =~ ^[0-9]+$ ]] || fail "guires printed: $(cat "$work/guires.out")"
 base_cpu=$(cpu_ms)
 base_time=$(date +%s%N)
 echo "soak: after ${warmup}s: resident ${base_rss} KiB, GDI $base_gdi, USER $base_user, windows $base_windows"
@@ -65,7 +67,8 @@ while (($(date +%s) - start < seconds)); do
     ((r > peak_rss)) && peak_rss=$r
 done
 end_rss=$(rss_kib)
-read -r end_gdi end_user end_windows < <(objects)
+counts=$(objects)
+read -r end_gdi end_user end_windows <<<"$counts"
 used=$(($(cpu_ms) - base_cpu))
 elapsed_ms=$((($(date +%s%N) - base_time) / 1000000))
 echo "soak: after ${seconds}s: resident ${end_rss} KiB (peak $peak_rss), GDI $end_gdi, USER $end_user, windows $end_windows; CPU $used ms in $elapsed_ms ms"
