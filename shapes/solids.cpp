@@ -30,51 +30,55 @@ static void tw_corner(float u, float v, float nx, float ny, float nz, float x, f
     glVertex3f(x, y, z);
 }
 
-void twSphere(float radius, int slices, int stacks) {
-    const float du = tw_step(slices);
-    const float dv = tw_step(stacks);
+// The loop all three share: quads row by row of the outer parameter, within a
+// row in increasing order of the inner one. `outer_is_u` says which parameter
+// the outer loop walks and `bit0_is_u` which one bit 0 of the Gray code
+// advances; `corner(u, v)` issues one corner.
+template <typename Corner>
+static void tw_grid(int outer, int inner, bool outer_is_u, bool bit0_is_u, Corner corner) {
+    const float d_outer = tw_step(outer);
+    const float d_inner = tw_step(inner);
+    const float du = outer_is_u ? d_outer : d_inner;
+    const float dv = outer_is_u ? d_inner : d_outer;
     glBegin(GL_QUADS);
-    for (int i = 0; i < stacks; ++i) {
-        const float v0 = static_cast<float>(i) * dv;
-        for (int j = 0; j < slices; ++j) {
-            const float u0 = static_cast<float>(j) * du;
+    for (int i = 0; i < outer; ++i) {
+        const float o0 = static_cast<float>(i) * d_outer;
+        for (int j = 0; j < inner; ++j) {
+            const float n0 = static_cast<float>(j) * d_inner;
+            const float u0 = outer_is_u ? o0 : n0;
+            const float v0 = outer_is_u ? n0 : o0;
             for (int k = 0; k < 4; ++k) {
                 const int g = k ^ (k >> 1);
-                const float u = (g & 1) ? u0 + du : u0;
-                const float v = (g & 2) ? v0 + dv : v0;
-                float st, ct, sp, cp;
-                tw_sincos(u * tw_two_pi, &st, &ct);
-                tw_sincos(v * tw_pi, &sp, &cp);
-                const float nx = sp * st, ny = sp * ct, nz = cp;
-                tw_corner(u, v, nx, ny, nz, nx * radius, ny * radius, nz * radius);
+                const bool u_far = (g & (bit0_is_u ? 1 : 2)) != 0;
+                const bool v_far = (g & (bit0_is_u ? 2 : 1)) != 0;
+                corner(u_far ? u0 + du : u0, v_far ? v0 + dv : v0);
             }
         }
     }
     glEnd();
 }
 
+// u around the z axis, v from the +z pole down to the -z pole.
+void twSphere(float radius, int slices, int stacks) {
+    tw_grid(stacks, slices, false, true, [=](float u, float v) {
+        float st, ct, sp, cp;
+        tw_sincos(u * tw_two_pi, &st, &ct);
+        tw_sincos(v * tw_pi, &sp, &cp);
+        const float nx = sp * st, ny = sp * ct, nz = cp;
+        tw_corner(u, v, nx, ny, nz, nx * radius, ny * radius, nz * radius);
+    });
+}
+
+// u around the z axis, v around the tube from its top.
 void twTorus(float tube_radius, float ring_radius, int sides, int rings) {
-    const float du = tw_step(rings);
-    const float dv = tw_step(sides);
-    glBegin(GL_QUADS);
-    for (int i = 0; i < rings; ++i) {
-        const float u0 = static_cast<float>(i) * du;
-        for (int j = 0; j < sides; ++j) {
-            const float v0 = static_cast<float>(j) * dv;
-            for (int k = 0; k < 4; ++k) {
-                const int g = k ^ (k >> 1);
-                const float u = (g & 1) ? u0 + du : u0;
-                const float v = (g & 2) ? v0 + dv : v0;
-                float st, ct, sp, cp;
-                tw_sincos(u * tw_two_pi, &st, &ct);
-                tw_sincos(v * tw_two_pi, &sp, &cp);
-                const float nx = sp * st, ny = sp * ct, nz = cp;
-                tw_corner(u, v, nx, ny, nz, tube_radius * nx + ring_radius * st,
-                          tube_radius * ny + ring_radius * ct, tube_radius * nz);
-            }
-        }
-    }
-    glEnd();
+    tw_grid(rings, sides, true, true, [=](float u, float v) {
+        float st, ct, sp, cp;
+        tw_sincos(u * tw_two_pi, &st, &ct);
+        tw_sincos(v * tw_two_pi, &sp, &cp);
+        const float nx = sp * st, ny = sp * ct, nz = cp;
+        tw_corner(u, v, nx, ny, nz, tube_radius * nx + ring_radius * st,
+                  tube_radius * ny + ring_radius * ct, tube_radius * nz);
+    });
 }
 
 void twCone(float base, float height, int slices, int stacks) {
@@ -83,29 +87,17 @@ void twCone(float base, float height, int slices, int stacks) {
 
 // Only the slanted side: no discs. The normal leans by the slope angle and so
 // depends on u alone; the cone's apex corners keep their meridian's normal.
+// u around the z axis, v from the base up; corners step along v first.
 void tw_tapered_cylinder(float r_bottom, float r_top, float height, int slices, int stacks) {
-    const float du = tw_step(slices);
-    const float dv = tw_step(stacks);
     const float alpha = tw_atan(fabsf(r_bottom - r_top) / height);
     float sa, ca;
     tw_sincos(alpha, &sa, &ca);
-    glBegin(GL_QUADS);
-    for (int i = 0; i < stacks; ++i) {
-        const float v0 = static_cast<float>(i) * dv;
-        for (int j = 0; j < slices; ++j) {
-            const float u0 = static_cast<float>(j) * du;
-            for (int k = 0; k < 4; ++k) {
-                const int g = k ^ (k >> 1);
-                const float v = (g & 1) ? v0 + dv : v0;
-                const float u = (g & 2) ? u0 + du : u0;
-                const float r = (r_top - r_bottom) * v + r_bottom;
-                float st, ct;
-                tw_sincos(u * tw_two_pi, &st, &ct);
-                tw_corner(u, v, st * ca, ct * ca, sa, st * r, ct * r, v * height);
-            }
-        }
-    }
-    glEnd();
+    tw_grid(stacks, slices, false, false, [=](float u, float v) {
+        const float r = (r_top - r_bottom) * v + r_bottom;
+        float st, ct;
+        tw_sincos(u * tw_two_pi, &st, &ct);
+        tw_corner(u, v, st * ca, ct * ca, sa, st * r, ct * r, v * height);
+    });
 }
 
 void tw_sincos(float angle, float *sin_out, float *cos_out) {
