@@ -30,7 +30,7 @@
 
 #include <GL/gl.h>
 
-#include "demo.h"
+#include "../unit/demo_state.h"
 #include "sim.h"
 #include "win32_platform.h"
 
@@ -469,19 +469,6 @@ void run_step(int op) {
     catch_up();
 }
 
-void reset_demo() {
-    cam_theta = 0;
-    cam_phi = 25;
-    cam_dist = 8;
-    dof_pos = Vec3{0, 0, 0};
-    dof_rot = Quat{0, 0, 0, 1};
-    anim = 0;
-    for (int &down : mouse_down) down = 0;
-    mouse_x = mouse_y = 0;
-    is_fullscreen = 0;
-    restore_width = restore_height = 0;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -490,7 +477,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     input_pos = 0;
     sim::reset(byte() & 1 ? sim::wine_like_driver() : sim::classic_driver());
     tw = TwState();
-    reset_demo();
+    reset_demo_state();
     w = Watch();
 
     twInit(nullptr, nullptr);

@@ -5,22 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "demo.h"
+#include "demo_state.h"
 #include "sim.h"
 #include "win32_platform.h"
-
-inline void reset_demo_state() {
-    cam_theta = 0;
-    cam_phi = 25;
-    cam_dist = 8;
-    dof_pos = Vec3{0, 0, 0};
-    dof_rot = Quat{0, 0, 0, 1};
-    anim = 0;
-    for (int &down : mouse_down) down = 0;
-    mouse_x = mouse_y = 0;
-    is_fullscreen = 0;
-    restore_width = restore_height = 0;
-}
 
 class Fresh : public ::testing::Test {
 protected:
