@@ -7,9 +7,9 @@
 #include "demo.h"
 #include "tarnwick.h"
 
-float cam_theta = 0;
-float cam_phi = 25;
-float cam_dist = 8;
+float cam_theta = demo_start_theta;
+float cam_phi = demo_start_phi;
+float cam_dist = demo_start_dist;
 
 int demo_main(int argc, char **argv) {
     bool multisample = false, srgb = false;

@@ -8,6 +8,17 @@ struct Quat {
     float x, y, z, w;  // vector part first, scalar last
 };
 
+// Where the camera and the cube start. The definitions of the variables
+// below take these values, and a program run again in the same process (the
+// unit tests, the fuzz target) puts them back from here.
+constexpr float demo_start_theta = 0;
+constexpr float demo_start_phi = 25;  // above the scene, looking down
+constexpr float demo_start_dist = 8;
+// The cube's resting place: no offset and no turn. A device button also
+// returns the cube here.
+constexpr Vec3 demo_rest_pos = {0, 0, 0};
+constexpr Quat demo_rest_rot = {0, 0, 0, 1};
+
 // Camera (degrees, degrees, scene units).
 extern float cam_theta;
 extern float cam_phi;
@@ -20,7 +31,7 @@ extern Quat dof_rot;
 // Animation flag: 1 while the torus spins and demo_idle is registered.
 extern int anim;
 
-// Mouse and fullscreen bookkeeping.
+// Mouse and fullscreen bookkeeping; these and anim start at zero.
 extern int mouse_down[8];
 extern int mouse_x, mouse_y;
 extern int is_fullscreen;

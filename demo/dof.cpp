@@ -5,8 +5,8 @@
 
 #include <string.h>
 
-Vec3 dof_pos = {0, 0, 0};
-Quat dof_rot = {0, 0, 0, 1};
+Vec3 dof_pos = demo_rest_pos;
+Quat dof_rot = demo_rest_rot;
 
 void demo_dof_move(int x, int y, int z) {
     dof_pos.x += x * 0.001f;
@@ -37,8 +37,8 @@ void demo_dof_turn(int rx, int ry, int rz) {
 
 void demo_dof_button(int, int state) {
     if (state != 1) return;
-    dof_pos = Vec3{0, 0, 0};
-    dof_rot = Quat{0, 0, 0, 1};
+    dof_pos = demo_rest_pos;
+    dof_rot = demo_rest_rot;
     twRequestRedraw();
 }
 

@@ -1,16 +1,18 @@
 // The demo's process-wide variables back at their start values, for the unit
-// tests and the fuzz target, which run many programs in one process.
+// tests and the fuzz target, which run many programs in one process. The
+// values come from demo.h, where the variables' own definitions take them, so
+// a changed start reaches the tests.
 #ifndef TARNWICK_TESTS_DEMO_STATE_H
 #define TARNWICK_TESTS_DEMO_STATE_H
 
 #include "demo.h"
 
 inline void reset_demo_state() {
-    cam_theta = 0;
-    cam_phi = 25;
-    cam_dist = 8;
-    dof_pos = Vec3{0, 0, 0};
-    dof_rot = Quat{0, 0, 0, 1};
+    cam_theta = demo_start_theta;
+    cam_phi = demo_start_phi;
+    cam_dist = demo_start_dist;
+    dof_pos = demo_rest_pos;
+    dof_rot = demo_rest_rot;
     anim = 0;
     for (int &down : mouse_down) down = 0;
     mouse_x = mouse_y = 0;

@@ -1,7 +1,8 @@
-// Hostile input: the shape generators with extreme arguments, and the
-// demo's command line with arguments no one meant to type. Nothing may
+// Hostile input: the shape generators with extreme arguments. Nothing may
 // crash or go undefined (the host-asan preset runs these under the
-// sanitizers), and what comes out must be what the plain formula gives.
+// sanitizers), and what comes out must be what the plain formula gives. The
+// demo's command line with arguments no one meant to type is in the table
+// of switches (startup_test.cpp).
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -192,73 +193,6 @@ TEST_F(Fresh, TeapotOfAnySizeIsTheUnitNetScaled) {
         EXPECT_EQ(sim::gl.errors, 0);
         EXPECT_EQ(sim::gl.modelview.size(), 1u);  // every push popped again
     }
-}
-
-// --- The demo's command line -----------------------------------------------
-
-struct Args {
-    std::vector<std::string> words;  // after the program name
-    int mode;                        // what the plain run with the same switches gives
-};
-
-int mode_of(const std::vector<std::string> &words, bool *multisample, bool *srgb) {
-    std::vector<char *> argv;
-    std::string program = "tarnwick-demo.exe";
-    argv.push_back(&program[0]);
-    std::vector<std::string> copies = words;  // writable, as a real argv is
-    for (auto &w : copies) argv.push_back(&w[0]);
-    argv.push_back(nullptr);
-    *multisample = *srgb = false;
-    return demo_display_mode(static_cast<int>(argv.size() - 1), argv.data(), multisample, srgb);
-}
-
-std::vector<std::string> many(const std::string &word, int n) { return std::vector<std::string>(n, word); }
-
-class HostileCommandLine : public ::testing::TestWithParam<Args> {};
-
-TEST_P(HostileCommandLine, GivesTheModeOfThePlainRun) {
-    bool ms, srgb;
-    int mode = mode_of(GetParam().words, &ms, &srgb);
-    EXPECT_EQ(mode, GetParam().mode);
-    EXPECT_EQ(ms, (GetParam().mode & TW_MODE_MULTISAMPLE) != 0);
-    EXPECT_EQ(srgb, (GetParam().mode & TW_MODE_SRGB) != 0);
-}
-
-const int kPlain = TW_MODE_DOUBLE | TW_MODE_DEPTH;
-const int kMs = kPlain | TW_MODE_MULTISAMPLE;
-const int kSrgb = kPlain | TW_MODE_SRGB;
-const int kBoth = kMs | TW_MODE_SRGB;
-
-INSTANTIATE_TEST_SUITE_P(
-    Demo, HostileCommandLine,
-    ::testing::Values(
-        // Empty.
-        Args{{}, kPlain}, Args{{""}, kPlain}, Args{{"", "", ""}, kPlain}, Args{{"", "-ms", ""}, kMs},
-        // Very long: one word of a megabyte, and ten thousand words.
-        Args{{std::string(1 << 20, 'x')}, kPlain}, Args{{"-ms" + std::string(1 << 20, 's')}, kPlain},
-        Args{many("-nothing", 10000), kPlain}, Args{[] { auto w = many("x", 10000); w.back() = "-srgb"; return w; }(), kSrgb},
-        // Not ASCII: a Unicode minus, a no-break space, a Cyrillic em, stray
-        // bytes that are no UTF-8 at all, and a switch followed by an accent.
-        Args{{"\xE2\x88\x92ms"}, kPlain}, Args{{"-ms\xC2\xA0"}, kPlain}, Args{{"-\xD0\xBCs"}, kPlain},
-        Args{{"\xFF\xFE-\x80ms"}, kPlain}, Args{{"-srgb\xCC\x81", "-ms"}, kMs}, Args{{"\xEF\xBC\x8Dsrgb"}, kPlain},
-        // Near misses.
-        Args{{"-MS", "-Ms", "-mS", "-SRGB", "-sRGB"}, kPlain}, Args{{"--ms", "--srgb"}, kPlain},
-        Args{{"-ms ", " -ms", "-ms\t", "\t-srgb"}, kPlain}, Args{{"ms", "srgb", "/ms", "/srgb"}, kPlain},
-        Args{{"-m", "-s", "-srg", "-srgbb", "-mss"}, kPlain}, Args{{"-msrgb", "-ms-srgb", "-ms=1", "-srgb=0"}, kPlain},
-        Args{{"-", "--", "-ms", "-"}, kMs},
-        // Repeated.
-        Args{{"-ms", "-ms", "-ms"}, kMs}, Args{many("-srgb", 1000), kSrgb}, Args{{"-srgb", "-ms", "-srgb", "-ms"}, kBoth},
-        Args{{"-ms", "-MS", "-ms", "--srgb"}, kMs}, Args{{"-ms", "-srgb"}, kBoth}, Args{{"-srgb", "-ms"}, kBoth}));
-
-// A program started with no arguments at all, not even its name (possible
-// through the process-creation call), reads nothing and runs plain.
-TEST(HostileCommandLineEdge, NoArgumentVectorAtAll) {
-    char *argv[] = {nullptr};
-    bool ms = true, srgb = true;
-    ms = srgb = false;
-    EXPECT_EQ(demo_display_mode(0, argv, &ms, &srgb), kPlain);
-    EXPECT_FALSE(ms);
-    EXPECT_FALSE(srgb);
 }
 
 }  // namespace

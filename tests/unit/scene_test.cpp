@@ -337,11 +337,9 @@ Blocks blocks_between(size_t from, size_t to) {
     return b;
 }
 
-// What one shape call draws on its own.
-Blocks blocks_of(const std::function<void()> &draw) {
-    size_t from = sim::gl_log.size();
-    draw();
-    return blocks_between(from, sim::gl_log.size());
+// n blocks of GL_QUADS with the same vertex count each.
+Blocks quad_blocks(int n, int vertices) {
+    return Blocks{std::vector<unsigned>(size_t(n), unsigned(GL_QUADS)), std::vector<int>(size_t(n), vertices)};
 }
 
 TEST_F(Scene, EachShapeIsDrawnInItsOwnPlace) {
@@ -358,18 +356,15 @@ TEST_F(Scene, EachShapeIsDrawnInItsOwnPlace) {
             {"cone", calls[8 + o].index, calls[9 + o].index},      // after its own turn
             {"teapot", calls[12 + o].index, calls[13 + o].index},  // clockwise
         };
-        std::function<void()> shapes[] = {
-            [] { twTorus(0.3f, 1.0f, 16, 24); }, [] { twSphere(0.4f, 16, 8); }, [] { twCube(1.5f); },
-            [] { twCone(1.1f, 2.0f, 16, 2); },   [] { twTeapot(1.0f); },
-        };
+        // Each shape's own count of quads: sphere 16 x 8, torus 24 x 16, the
+        // cube's six faces, cone 16 x 2, and the teapot's 32 patches of 7 x 7.
+        const Blocks want[] = {quad_blocks(1, 384 * 4), quad_blocks(1, 128 * 4), quad_blocks(1, 6 * 4),
+                               quad_blocks(1, 32 * 4), quad_blocks(32, 49 * 4)};
         size_t in_slots = 0;
         for (int s = 0; s < 5; ++s) {
             Blocks drawn = blocks_between(slots[s].from, slots[s].to);
             in_slots += drawn.modes.size();
-            for (unsigned mode : drawn.modes) EXPECT_EQ(mode, unsigned(GL_QUADS)) << slots[s].shape;
-            // However far the generators have come, the frame draws exactly
-            // what each one draws on its own, in its place.
-            EXPECT_TRUE(drawn == blocks_of(shapes[s])) << slots[s].shape;
+            EXPECT_TRUE(drawn == want[s]) << slots[s].shape << ": " << drawn.modes.size() << " blocks";
         }
         // Nothing else is drawn between the light and the floor.
         EXPECT_EQ(blocks_between(section.first, section.second).modes.size(), in_slots);
@@ -382,7 +377,7 @@ struct Box {
     int n = 0;
 };
 
-TEST_F(Scene, CubeConeAndSphereStandWhereTheSceneSays) {
+TEST_F(Scene, EveryObjectStandsWhereTheSceneSays) {
     // With the camera taken out, eye space is scene space; each object's
     // vertices are those of the blocks begun in its slot of the frame.
     glMatrixMode(GL_MODELVIEW);
@@ -406,27 +401,48 @@ TEST_F(Scene, CubeConeAndSphereStandWhereTheSceneSays) {
                 }
         return b;
     };
+    Box torus = box_between(calls[0].index, calls[1].index);
     Box sphere = box_between(calls[1].index, calls[2].index);
     Box cube = box_between(calls[4].index, calls[5].index);
     Box cone = box_between(calls[8].index, calls[9].index);
-    if (cube.n > 0) {
-        // Axis-aligned, edge 1.5, centred at (-2.5, 0, 0).
-        float want_lo[3] = {-3.25f, -0.75f, -0.75f}, want_hi[3] = {-1.75f, 0.75f, 0.75f};
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(cube.lo[k], want_lo[k], 1e-6) << k;
-            EXPECT_NEAR(cube.hi[k], want_hi[k], 1e-6) << k;
-        }
+    Box teapot = box_between(calls[12].index, calls[13].index);
+    ASSERT_EQ(torus.n, 384 * 4);
+    ASSERT_EQ(sphere.n, 128 * 4);
+    ASSERT_EQ(cube.n, 6 * 4);
+    ASSERT_EQ(cone.n, 32 * 4);
+    ASSERT_EQ(teapot.n, 32 * 49 * 4);
+
+    // Ring in the XY plane around the origin: tube 0.3 about a ring of 1.
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(torus.lo[k], -1.3, 1e-5) << k;
+        EXPECT_NEAR(torus.hi[k], 1.3, 1e-5) << k;
     }
-    if (cone.n > 0) {
-        // Base circle of radius 1.1 around (2.5, -1, 0), apex 2 above it.
-        EXPECT_NEAR(cone.lo[1], -1, 1e-6);
-        EXPECT_NEAR(cone.hi[1], 1, 1e-6);
-        EXPECT_NEAR(cone.lo[0], 1.4, 1e-5);
-        EXPECT_NEAR(cone.hi[0], 3.6, 1e-5);
-        EXPECT_NEAR((cone.lo[2] + cone.hi[2]) / 2, 0, 1e-5);
+    EXPECT_NEAR(torus.lo[2], -0.3, 1e-6);
+    EXPECT_NEAR(torus.hi[2], 0.3, 1e-6);
+    // No transform of its own: radius 0.4 about the origin.
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(sphere.lo[k], -0.4, 1e-5) << k;
+        EXPECT_NEAR(sphere.hi[k], 0.4, 1e-5) << k;
     }
-    // No transform of its own: centred on the origin.
-    for (int k = 0; k < 3 && sphere.n > 0; ++k) EXPECT_NEAR((sphere.lo[k] + sphere.hi[k]) / 2, 0, 1e-5) << k;
+    // Axis-aligned, edge 1.5, centred at (-2.5, 0, 0).
+    float want_lo[3] = {-3.25f, -0.75f, -0.75f}, want_hi[3] = {-1.75f, 0.75f, 0.75f};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(cube.lo[k], want_lo[k], 1e-6) << k;
+        EXPECT_NEAR(cube.hi[k], want_hi[k], 1e-6) << k;
+    }
+    // Base circle of radius 1.1 around (2.5, -1, 0), apex 2 above it.
+    EXPECT_NEAR(cone.lo[1], -1, 1e-6);
+    EXPECT_NEAR(cone.hi[1], 1, 1e-6);
+    EXPECT_NEAR(cone.lo[0], 1.4, 1e-5);
+    EXPECT_NEAR(cone.hi[0], 3.6, 1e-5);
+    EXPECT_NEAR((cone.lo[2] + cone.hi[2]) / 2, 0, 1e-5);
+    // Upright, 1.575 times half its size either side of its centre at
+    // (0, -0.5, 2.5); handle toward -x, spout toward +x.
+    EXPECT_NEAR(teapot.lo[1], -0.5 - 0.7875, 1e-5);
+    EXPECT_NEAR(teapot.hi[1], -0.5 + 0.7875, 1e-5);
+    EXPECT_NEAR(teapot.lo[0], -1.5, 1e-5);
+    EXPECT_NEAR(teapot.hi[0], 1.717, 1e-3);
+    EXPECT_NEAR((teapot.lo[2] + teapot.hi[2]) / 2, 2.5, 1e-5);
 }
 
 }  // namespace

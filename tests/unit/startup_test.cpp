@@ -1,5 +1,6 @@
 // Start-up: twInit's class and default position, every fatal message, the
-// standard-handle writes, and the demo's switches and entry point.
+// standard-handle writes, and the demo's start values, switches and entry
+// point.
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -224,7 +225,62 @@ TEST(WriteHandles, AsksForTheStandardHandleAndReportsAFailedWrite) {
     EXPECT_EQ(sim::out() + sim::err(), "");
 }
 
+// --- The demo's start values ---------------------------------------------------
+
+// Every demo variable, widened to double, in the order demo.h declares them.
+std::vector<double> demo_variables() {
+    std::vector<double> v = {cam_theta, cam_phi,   cam_dist,  dof_pos.x, dof_pos.y, dof_pos.z,
+                             dof_rot.x, dof_rot.y, dof_rot.z, dof_rot.w, double(anim)};
+    for (int down : mouse_down) v.push_back(down);
+    for (int value : {mouse_x, mouse_y, is_fullscreen, restore_width, restore_height}) v.push_back(value);
+    return v;
+}
+
+// Read while the test program loads, before any test or reset has run: what
+// the demo's own process starts with. The variables' initialisers are
+// constants, so they hold their values before this runs.
+const std::vector<double> kAtLoad = demo_variables();
+
+TEST(DemoStart, CameraAboveAndInFrontCubeAtRestNothingHeldOrToggled) {
+    const std::vector<double> start = {0, 25, 8,           // theta, phi, distance
+                                       0, 0,  0, 0, 0, 0, 1,  // cube at rest
+                                       0,                     // anim
+                                       0, 0,  0, 0, 0, 0, 0, 0,  // mouse_down
+                                       0, 0,  0, 0, 0};
+    EXPECT_EQ(kAtLoad, start);
+}
+
+TEST_F(Fresh, ResetPutsBackWhatTheProgramStartsWith) {
+    cam_theta = cam_phi = cam_dist = 3;
+    dof_pos = Vec3{1, 2, 3};
+    dof_rot = Quat{1, 2, 3, 4};
+    anim = is_fullscreen = 1;
+    for (int &down : mouse_down) down = 1;
+    mouse_x = mouse_y = restore_width = restore_height = 5;
+    reset_demo_state();
+    EXPECT_EQ(demo_variables(), kAtLoad);
+}
+
 // --- The demo's switches --------------------------------------------------------
+
+// A writable argument vector, as a real one is: the program's name, then the
+// words, then the null that ends it.
+class Argv {
+public:
+    explicit Argv(const std::vector<std::string> &words, const char *program = "tarnwick-demo.exe")
+        : storage_(1, program) {
+        storage_.insert(storage_.end(), words.begin(), words.end());
+        for (auto &s : storage_) pointers_.push_back(&s[0]);
+        pointers_.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(storage_.size()); }
+    char **argv() { return pointers_.data(); }
+    const std::string &operator[](size_t i) const { return storage_[i]; }
+
+private:
+    std::vector<std::string> storage_;
+    std::vector<char *> pointers_;
+};
 
 struct SwitchCase {
     const char *what;
@@ -236,19 +292,24 @@ void PrintTo(const SwitchCase &c, std::ostream *os) { *os << c.what; }
 
 class Switches : public ::testing::TestWithParam<SwitchCase> {};
 
+// Run under the sanitizers too (host-asan): no word, however long or
+// strange, may read past its end.
 TEST_P(Switches, GiveTheDisplayModeAndFlags) {
     const SwitchCase &c = GetParam();
-    std::vector<std::string> storage = {"tarnwick-demo.exe"};
-    storage.insert(storage.end(), c.args.begin(), c.args.end());
-    std::vector<char *> argv;
-    for (auto &s : storage) argv.push_back(&s[0]);
-    argv.push_back(nullptr);
+    Argv args(c.args);
     bool ms = false, srgb = false;
-    EXPECT_EQ(demo_display_mode(static_cast<int>(storage.size()), argv.data(), &ms, &srgb), c.mode);
+    EXPECT_EQ(demo_display_mode(args.argc(), args.argv(), &ms, &srgb), c.mode);
     EXPECT_EQ(ms, (c.mode & TW_MODE_MULTISAMPLE) != 0);
     EXPECT_EQ(srgb, (c.mode & TW_MODE_SRGB) != 0);
     // The arguments themselves are left as they were.
-    for (size_t i = 1; i < storage.size(); ++i) EXPECT_EQ(storage[i], c.args[i - 1]);
+    for (size_t i = 1; i < size_t(args.argc()); ++i) EXPECT_EQ(args[i], c.args[i - 1]);
+}
+
+std::vector<std::string> many(const std::string &word, int n) { return std::vector<std::string>(n, word); }
+
+std::vector<std::string> then(std::vector<std::string> words, const std::string &last) {
+    words.push_back(last);
+    return words;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -256,26 +317,46 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SwitchCase{"none", {}, 0x12}, SwitchCase{"ms", {"-ms"}, 0x112}, SwitchCase{"srgb", {"-srgb"}, 0x212},
         SwitchCase{"both", {"-ms", "-srgb"}, 0x312}, SwitchCase{"both_reversed", {"-srgb", "-ms"}, 0x312},
-        SwitchCase{"repeated", {"-ms", "-ms"}, 0x112},
+        SwitchCase{"repeated", {"-ms", "-ms", "-ms"}, 0x112},
         SwitchCase{"repeated_both", {"-srgb", "-srgb", "-ms", "-srgb", "-ms"}, 0x312},
+        SwitchCase{"a_thousand_times", many("-srgb", 1000), 0x212},
         SwitchCase{"among_others", {"foo", "-srgb", "-x", "bar"}, 0x212},
+        SwitchCase{"between_near_misses", {"-ms", "-MS", "-ms", "--srgb"}, 0x112},
+        SwitchCase{"between_dashes", {"-", "--", "-ms", "-"}, 0x112},
         SwitchCase{"case", {"-MS", "-Ms", "-mS", "-SRGB", "-sRGB", "-Srgb"}, 0x12},
         SwitchCase{"prefixes", {"-m", "-", "-s", "-sr", "-srg"}, 0x12},
-        SwitchCase{"extended", {"-msx", "-ms ", " -ms", "--ms", "-srgbb", "-srgb=1", "-ms-srgb"}, 0x12},
-        SwitchCase{"without_dash", {"ms", "srgb", "/ms"}, 0x12}, SwitchCase{"empty", {""}, 0x12},
-        SwitchCase{"empty_then_switch", {"", "-ms"}, 0x112},
-        SwitchCase{"very_long", {std::string(100000, 'x'), "-ms" + std::string(5000, 's')}, 0x12},
-        SwitchCase{"non_ascii", {"-ms\xc3\xa9", "\xff\xfe", "-\xc3\x9frgb", "\x80"}, 0x12}),
+        SwitchCase{"extended",
+                   {"-msx", "-mss", "--ms", "--srgb", "-srgbb", "-msrgb", "-ms-srgb", "-ms=1", "-srgb=0", "-srgb=1"},
+                   0x12},
+        SwitchCase{"white_space", {"-ms ", " -ms", "-ms\t", "\t-srgb"}, 0x12},
+        SwitchCase{"without_dash", {"ms", "srgb", "/ms", "/srgb"}, 0x12},
+        SwitchCase{"empty", {""}, 0x12}, SwitchCase{"empties", {"", "", ""}, 0x12},
+        SwitchCase{"empties_around_switch", {"", "-ms", ""}, 0x112},
+        // One word of a megabyte, one switch followed by a megabyte, and ten
+        // thousand words with a switch last.
+        SwitchCase{"very_long", {std::string(1 << 20, 'x'), "-ms" + std::string(1 << 20, 's')}, 0x12},
+        SwitchCase{"ten_thousand_words", then(many("-nothing", 9999), "-srgb"), 0x212},
+        // A Unicode minus, a no-break space, a Cyrillic em, a full-width
+        // hyphen, an accent, stray bytes that are no UTF-8 at all.
+        SwitchCase{"non_ascii",
+                   {"\xE2\x88\x92ms", "-ms\xC2\xA0", "-\xD0\xBCs", "\xEF\xBC\x8Dsrgb", "-ms\xc3\xa9", "-\xc3\x9frgb",
+                    "\xFF\xFE-\x80ms", "\xff\xfe", "\x80"},
+                   0x12},
+        SwitchCase{"accented_then_switch", {"-srgb\xCC\x81", "-ms"}, 0x112}),
     [](const ::testing::TestParamInfo<SwitchCase> &info) { return std::string(info.param.what); });
 
+// The program's name is never read as a switch; and a program started with
+// no arguments at all, not even its name (possible through the
+// process-creation call), reads nothing and runs plain.
 TEST(SwitchesProgramName, IsNotASwitchAndNoArgumentsAtAllIsFine) {
-    char name[] = "-ms";
-    char *argv[] = {name, nullptr};
+    Argv named({}, "-ms");
     bool ms = false, srgb = false;
-    EXPECT_EQ(demo_display_mode(1, argv, &ms, &srgb), 0x12);
+    EXPECT_EQ(demo_display_mode(named.argc(), named.argv(), &ms, &srgb), 0x12);
     EXPECT_FALSE(ms);
     char *none[] = {nullptr};
     EXPECT_EQ(demo_display_mode(0, none, &ms, &srgb), 0x12);
+    EXPECT_FALSE(ms);
+    EXPECT_FALSE(srgb);
 }
 
 // --- The demo's entry point ---------------------------------------------------------
@@ -296,13 +377,9 @@ TEST_P(Entry, OpensRegistersEnablesRunsAndReturnsZeroOnClose) {
     const EntryCase &c = GetParam();
     reset(sim::classic_driver());
     sim::on_block = [] { sim::post(sim::window(), WM_CLOSE); };
-    std::vector<std::string> storage = {"tarnwick-demo.exe"};
-    storage.insert(storage.end(), c.args.begin(), c.args.end());
-    std::vector<char *> argv;
-    for (auto &s : storage) argv.push_back(&s[0]);
-    argv.push_back(nullptr);
+    Argv args(c.args);
 
-    EXPECT_EQ(demo_main(static_cast<int>(storage.size()), argv.data()), 0);
+    EXPECT_EQ(demo_main(args.argc(), args.argv()), 0);
 
     EXPECT_EQ(tw.display_mode, c.mode);
     EXPECT_EQ(tw.init_width, 1024);
@@ -358,9 +435,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Fresh, EntryConfiguresTheWindowBeforeOpeningIt) {
     reset(sim::classic_driver());
     sim::on_block = [] { sim::post(sim::window(), WM_CLOSE); };
-    char name[] = "tarnwick-demo.exe";
-    char *argv[] = {name, nullptr};
-    ASSERT_EQ(demo_main(1, argv), 0);
+    Argv args({});
+    ASSERT_EQ(demo_main(args.argc(), args.argv()), 0);
     EXPECT_EQ(sim::api_names().front(), "GetModuleHandleA");  // twInit comes first
     // The size and the mode were stored before the window was made from them.
     const sim::WindowInfo *window = sim::info(tw.hwnd);
