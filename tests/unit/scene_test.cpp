@@ -337,6 +337,21 @@ Blocks blocks_between(size_t from, size_t to) {
     return b;
 }
 
+// Every GL call in gl_log[from, to), with its arguments to the bit.
+using Calls = std::vector<std::pair<std::string, std::vector<double>>>;
+Calls calls_between(size_t from, size_t to) {
+    Calls r;
+    for (size_t i = from; i < to; ++i) r.emplace_back(sim::gl_log[i].name, sim::gl_log[i].args);
+    return r;
+}
+
+// The same for one shape call drawn on its own.
+Calls calls_of(const std::function<void()> &draw) {
+    size_t from = sim::gl_log.size();
+    draw();
+    return calls_between(from, sim::gl_log.size());
+}
+
 // n blocks of GL_QUADS with the same vertex count each.
 Blocks quad_blocks(int n, int vertices) {
     return Blocks{std::vector<unsigned>(size_t(n), unsigned(GL_QUADS)), std::vector<int>(size_t(n), vertices)};
@@ -350,21 +365,28 @@ TEST_F(Scene, EachShapeIsDrawnInItsOwnPlace) {
         ASSERT_EQ(calls.size(), spinning ? 17u : 15u);
         size_t o = spinning ? 2 : 0;  // the two rotations
         Slot slots[] = {
-            {"torus", calls[0].index, calls[1 + o].index},         // inside its push and pop
+            {"torus", calls[o].index, calls[1 + o].index},         // inside its push, after any spin
             {"sphere", calls[1 + o].index, calls[2 + o].index},    // between the torus and the cube
             {"cube", calls[4 + o].index, calls[5 + o].index},      // after its turn
             {"cone", calls[8 + o].index, calls[9 + o].index},      // after its own turn
             {"teapot", calls[12 + o].index, calls[13 + o].index},  // clockwise
         };
-        // Each shape's own count of quads: sphere 16 x 8, torus 24 x 16, the
+        // Each shape's own count of quads: torus 24 x 16, sphere 16 x 8, the
         // cube's six faces, cone 16 x 2, and the teapot's 32 patches of 7 x 7.
         const Blocks want[] = {quad_blocks(1, 384 * 4), quad_blocks(1, 128 * 4), quad_blocks(1, 6 * 4),
                                quad_blocks(1, 32 * 4), quad_blocks(32, 49 * 4)};
+        // And call for call what the shape call of the scene's table draws
+        // on its own, so that sizes and counts are the table's.
+        std::function<void()> shapes[] = {
+            [] { twTorus(0.3f, 1.0f, 16, 24); }, [] { twSphere(0.4f, 16, 8); }, [] { twCube(1.5f); },
+            [] { twCone(1.1f, 2.0f, 16, 2); },   [] { twTeapot(1.0f); },
+        };
         size_t in_slots = 0;
         for (int s = 0; s < 5; ++s) {
             Blocks drawn = blocks_between(slots[s].from, slots[s].to);
             in_slots += drawn.modes.size();
             EXPECT_TRUE(drawn == want[s]) << slots[s].shape << ": " << drawn.modes.size() << " blocks";
+            EXPECT_TRUE(calls_between(slots[s].from + 1, slots[s].to) == calls_of(shapes[s])) << slots[s].shape;
         }
         // Nothing else is drawn between the light and the floor.
         EXPECT_EQ(blocks_between(section.first, section.second).modes.size(), in_slots);

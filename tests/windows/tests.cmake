@@ -20,13 +20,6 @@ foreach(source ${TW_WINDOWS_TESTS})
   set_tests_properties(real.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
 endforeach()
 
-# The scene's frame-rate program draws the demo's own frame, so it builds in
-# the demo's sources (all but the entry point).
-if(TARGET scene_fps_test)
-  list(TRANSFORM TW_DEMO_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE tw_scene_fps_sources)
-  target_sources(scene_fps_test PRIVATE ${tw_scene_fps_sources})
-endif()
-
 # Each tests/e2e/*.sh runs the whole program under Wine with real input and
 # judges it by screenshots and exit status.
 file(GLOB TW_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
