@@ -169,6 +169,17 @@ TEST_F(DofHandlers, MoveAddsThousandthsWithTheDeviceZMirrored) {
     EXPECT_TRUE(dof_rot.x == 0 && dof_rot.y == 0 && dof_rot.z == 0 && dof_rot.w == 1);
 }
 
+// The factor is the float nearest 0.001, 0.0010000000474974513; from the
+// origin each axis is that product rounded once, to the bit. A factor of
+// exactly 0.001 would give other floats for these readings.
+TEST_F(DofHandlers, MoveUsesTheSinglePrecisionFactor) {
+    const double factor = 0.0010000000474974513;
+    demo_dof_move(30001, -6789, 1234);
+    EXPECT_EQ(dof_pos.x, float(30001 * factor));
+    EXPECT_EQ(dof_pos.y, float(-6789 * factor));
+    EXPECT_EQ(dof_pos.z, float(-1234 * factor));
+}
+
 TEST_F(DofHandlers, NullTurnDoesNothingAtAll) {
     dof_rot = Quat{0.6f, 0, 0, 0.8f};
     demo_dof_turn(0, 0, 0);

@@ -196,17 +196,23 @@ void PrintTo(const CameraCase &c, std::ostream *os) { *os << c.theta << "/" << c
 
 class Camera : public Frame, public ::testing::WithParamInterface<CameraCase> {};
 
-// The eye in scene coordinates is where the inverse of the modelview
-// matrix takes the origin.
+// The eye in scene coordinates after a frame: where the inverse of the
+// modelview matrix (column-major, rotation then translation) takes the
+// origin.
+std::vector<double> eye_after_frame() {
+    demo_display();
+    std::vector<float> m = sim::modelview();
+    std::vector<double> eye(3);
+    for (int i = 0; i < 3; ++i) eye[i] = -(m[i * 4 + 0] * m[12] + m[i * 4 + 1] * m[13] + m[i * 4 + 2] * m[14]);
+    return eye;
+}
+
 TEST_P(Camera, EyeSitsWhereTheAnglesPutIt) {
     const CameraCase &c = GetParam();
     cam_theta = c.theta;
     cam_phi = c.phi;
     cam_dist = c.dist;
-    demo_display();
-    std::vector<float> m = sim::modelview();  // column-major, rotation then translation
-    double eye[3];
-    for (int i = 0; i < 3; ++i) eye[i] = -(m[i * 4 + 0] * m[12] + m[i * 4 + 1] * m[13] + m[i * 4 + 2] * m[14]);
+    std::vector<double> eye = eye_after_frame();
     double t = c.theta * M_PI / 180, p = c.phi * M_PI / 180, d = c.dist;
     EXPECT_NEAR(eye[0], -d * std::cos(p) * std::sin(t), 1e-4);
     EXPECT_NEAR(eye[1], d * std::sin(p), 1e-4);
@@ -217,11 +223,9 @@ INSTANTIATE_TEST_SUITE_P(Angles, Camera,
                          ::testing::Values(CameraCase{0, 25, 8}, CameraCase{90, -30, 2}, CameraCase{-45, 80, 12},
                                            CameraCase{200, 0, 0}));
 
+// The camera the program starts with, untouched.
 TEST_F(Frame, DefaultEyeIsAboveAndInFront) {
-    demo_display();
-    std::vector<float> m = sim::modelview();
-    double eye[3];
-    for (int i = 0; i < 3; ++i) eye[i] = -(m[i * 4 + 0] * m[12] + m[i * 4 + 1] * m[13] + m[i * 4 + 2] * m[14]);
+    std::vector<double> eye = eye_after_frame();
     EXPECT_NEAR(eye[0], 0, 1e-5);
     EXPECT_NEAR(eye[1], 3.381, 5e-4);
     EXPECT_NEAR(eye[2], 7.250, 5e-4);
