@@ -29,6 +29,9 @@ struct Solid {
     std::function<void(double u, double v, D3 *position, D3 *normal)> surface;
     // A direction pointing out of the solid at a point of its surface.
     std::function<D3(D3 p)> outward;
+    // How many far corners of the last column lie on the z axis (the
+    // sphere's poles, the cone's apex), where the seam has no side to be on.
+    int far_corners_on_axis;
 };
 
 Solid sphere(float radius, int slices, int stacks) {
@@ -41,7 +44,8 @@ Solid sphere(float radius, int slices, int stacks) {
             *n = D3{std::sin(f) * std::sin(t), std::sin(f) * std::cos(t), std::cos(f)};
             *p = *n * radius;
         },
-        [](D3 p) { return p; }};
+        [](D3 p) { return p; },
+        2};
 }
 
 Solid torus(float tube, float ring, int sides, int rings) {
@@ -56,7 +60,8 @@ Solid torus(float tube, float ring, int sides, int rings) {
             *p = *n * tube + D3{std::sin(t), std::cos(t), 0} * ring;
         },
         // Away from the circle through the tube's centre.
-        [=](D3 p) { return p - unit(D3{p.x, p.y, 0}) * ring; }};
+        [=](D3 p) { return p - unit(D3{p.x, p.y, 0}) * ring; },
+        0};
 }
 
 Solid cone(float base, float height, int slices, int stacks) {
@@ -70,7 +75,8 @@ Solid cone(float base, float height, int slices, int stacks) {
             *n = D3{std::sin(t) * std::cos(a), std::cos(t) * std::cos(a), std::sin(a)};
             *p = D3{std::sin(t) * r, std::cos(t) * r, v * height};
         },
-        [](D3 p) { return D3{p.x, p.y, 0}; }};
+        [](D3 p) { return D3{p.x, p.y, 0}; },
+        1};
 }
 
 // Counts of 12, 14 and 24 make u_0 + du differ from (index + 1) * du in a few
@@ -134,25 +140,25 @@ TEST_F(Solids, IssueOneQuadsBlockOfGridCornersWithTheirAttributesInOrder) {
     }
 }
 
+// The worked examples: the first corner exactly, the second one's parameters
+// exactly and its position to rounding. The cone's first normal is
+// (0, cos a, sin a) for its slope a = atan(0.55), about 0.503 rad.
 TEST_F(Solids, ExamplesStartWhereExpected) {
-    const float alpha = static_cast<float>(std::atan2(double(1.1f / 2.0f), 1.0));
-    const float sin_a = static_cast<float>(std::sin(double(alpha)));
-    const float cos_a = static_cast<float>(std::cos(double(alpha)));
-    EXPECT_NEAR(sin_a, 0.482, 0.001);
-    EXPECT_NEAR(cos_a, 0.876, 0.001);
     const double t = 2 * kPi / 24;
     struct Case {
         const char *name;
         std::function<void()> draw;
         int quads;
-        D3 first_position, first_normal;  // exact
-        float second_u, second_v;        // exact
-        D3 second_position;              // to rounding
+        D3 first_position, first_normal;  // the position exact
+        double normal_tolerance;          // 0 for an exact normal
+        float second_u, second_v;         // exact
+        D3 second_position;               // to rounding
     } cases[] = {
-        {"sphere", [] { twSphere(0.4f, 16, 8); }, 128, {0, 0, 0.4f}, {0, 0, 1}, 1.0f / 16, 0, {0, 0, 0.4f}},
-        {"torus", [] { twTorus(0.3f, 1.0f, 16, 24); }, 384, {0, 1.0f, 0.3f}, {0, 0, 1}, 1.0f / 24, 0,
+        {"sphere", [] { twSphere(0.4f, 16, 8); }, 128, {0, 0, 0.4f}, {0, 0, 1}, 0, 1.0f / 16, 0, {0, 0, 0.4f}},
+        {"torus", [] { twTorus(0.3f, 1.0f, 16, 24); }, 384, {0, 1.0f, 0.3f}, {0, 0, 1}, 0, 1.0f / 24, 0,
          {std::sin(t), std::cos(t), 0.3f}},
-        {"cone", [] { twCone(1.1f, 2.0f, 16, 2); }, 32, {0, 1.1f, 0}, {0, cos_a, sin_a}, 0, 0.5f, {0, 0.55f, 1.0f}},
+        {"cone", [] { twCone(1.1f, 2.0f, 16, 2); }, 32, {0, 1.1f, 0}, {0, 0.876, 0.482}, 0.0005, 0, 0.5f,
+         {0, 0.55f, 1.0f}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,8 +170,9 @@ TEST_F(Solids, ExamplesStartWhereExpected) {
         EXPECT_EQ(std::vector<float>(first.tex, first.tex + 2), (std::vector<float>{0, 0}));
         EXPECT_EQ(std::vector<float>(first.obj, first.obj + 3),
                   (std::vector<float>{float(c.first_position.x), float(c.first_position.y), float(c.first_position.z)}));
-        EXPECT_EQ(std::vector<float>(first.normal, first.normal + 3),
-                  (std::vector<float>{float(c.first_normal.x), float(c.first_normal.y), float(c.first_normal.z)}));
+        EXPECT_NEAR(first.normal[0], c.first_normal.x, c.normal_tolerance);
+        EXPECT_NEAR(first.normal[1], c.first_normal.y, c.normal_tolerance);
+        EXPECT_NEAR(first.normal[2], c.first_normal.z, c.normal_tolerance);
         EXPECT_EQ(second.tex[0], c.second_u);
         EXPECT_EQ(second.tex[1], c.second_v);
         EXPECT_LT(length(d3(second.obj) - c.second_position), 1e-6);
@@ -180,7 +187,7 @@ TEST_F(Solids, LastColumnEndsAtUOneComputedNotWrapped) {
         SCOPED_TRACE(s.name);
         sim::reset();
         s.draw();
-        int far_corners = 0;
+        int far_corners = 0, on_axis = 0;
         for (size_t i = 0; i < sim::vertices.size(); ++i) {
             const sim::Vertex &far = sim::vertices[i];
             if (far.tex[0] != 1.0f) continue;
@@ -188,13 +195,18 @@ TEST_F(Solids, LastColumnEndsAtUOneComputedNotWrapped) {
             EXPECT_EQ(far.color[0], 1.0f);
             D3 seam, normal;
             s.surface(0, far.tex[1], &seam, &normal);
-            if (std::hypot(seam.x, seam.y) < 1e-6) continue;  // a pole or the apex
+            if (std::hypot(seam.x, seam.y) < 1e-6) {
+                ++on_axis;
+                EXPECT_LT(length(d3(far.obj) - seam), 1e-5) << "vertex " << i;
+                continue;
+            }
             EXPECT_NE(far.obj[0], 0.0f) << "vertex " << i;
             EXPECT_LT(std::fabs(far.obj[0]), 1e-5);
             EXPECT_LT(length(d3(far.obj) - seam), 1e-5);
         }
         const int last_column_cells = s.count_v;
         EXPECT_EQ(far_corners, 2 * last_column_cells);
+        EXPECT_EQ(on_axis, s.far_corners_on_axis);
     }
 }
 

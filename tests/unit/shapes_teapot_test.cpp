@@ -30,33 +30,35 @@ class Teapot : public Fresh {};
 // The exact call stream around each patch, and the parameters of its corners:
 // u in the outer loop, v in the inner one, each advanced by repeated float
 // addition of the cell step; corners go along v first, then u (backwards for
-// a mirrored patch).
+// a mirrored patch). The normals and positions are compared to the bit in
+// shapes_stream_test.cpp; here only their calls' places are.
 TEST_F(Teapot, DrawsEachPatchInItsOwnPushedTransform) {
-    const float sizes[] = {1.0f, 3.0f};
-    for (float size : sizes) {
-        SCOPED_TRACE("size " + std::to_string(size));
+    // The downward shift, half the height of 3.15 times half the size.
+    const struct {
+        float size, ty;
+    } cases[] = {{1.0f, -0.7875f}, {3.0f, -2.3625f}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.size));
         sim::reset();
-        twTeapot(size);
-        const float ty = static_cast<float>(static_cast<float>(size * 0.5) * -1.575);
-        if (size == 1.0f) {
-            EXPECT_EQ(ty, static_cast<float>(-1.575 * 0.5));
-        }
+        twTeapot(c.size);
         ASSERT_EQ(sim::gl_log.size(), size_t(kPatches * (10 + 3 * kCorners)));
         ASSERT_EQ(sim::primitives.size(), size_t(kPatches));
         size_t at = 0;
+        auto expect_name = [&](const char *name) {
+            ASSERT_LT(at, sim::gl_log.size());
+            ASSERT_EQ(sim::gl_log[at++].name, name) << "call " << at - 1;
+        };
         auto expect_call = [&](const char *name, std::vector<double> args) {
             ASSERT_LT(at, sim::gl_log.size());
-            const sim::GlCall &c = sim::gl_log[at++];
-            ASSERT_EQ(c.name, name) << "call " << at - 1;
-            if (!args.empty()) {
-                EXPECT_EQ(c.args, args) << name << ", call " << at - 1;
-            }
+            const sim::GlCall &call = sim::gl_log[at++];
+            ASSERT_EQ(call.name, name) << "call " << at - 1;
+            EXPECT_EQ(call.args, args) << name << ", call " << at - 1;
         };
         for (int p = 0; p < kPatches; ++p) {
             SCOPED_TRACE("patch " + std::to_string(p));
             expect_call("glMatrixMode", {GL_MODELVIEW});
             expect_call("glPushMatrix", {});
-            expect_call("glTranslatef", {0, ty, 0});
+            expect_call("glTranslatef", {0, c.ty, 0});
             expect_call("glRotatef", {rotation(p), 0, 1, 0});
             expect_call("glScalef", {1, 1, mirrored(p) ? -1.0 : 1.0});
             expect_call("glRotatef", {-90, 1, 0, 0});
@@ -71,8 +73,8 @@ TEST_F(Teapot, DrawsEachPatchInItsOwnPushedTransform) {
                         const float u = cell_u + corner_u[mirrored(p)][k] * kStep;
                         const float v = cell_v + corner_v[k] * kStep;
                         expect_call("glTexCoord2f", {u, v});
-                        expect_call("glNormal3fv", {});
-                        expect_call("glVertex3f", {});
+                        expect_name("glNormal3fv");
+                        expect_name("glVertex3f");
                     }
                 }
             }
@@ -156,6 +158,7 @@ TEST_F(Teapot, AxisNormalsExactlyAtTheKnobTopAndTheBottomCentre) {
 
 TEST_F(Teapot, MirroredPatchesAreTheirTwinsReversedAndReflectedInZ) {
     twTeapot(1.0f);
+    ASSERT_EQ(sim::vertices.size(), size_t(kPatches * kCorners));
     for (int p = 20; p < 28; p += 2) {
         SCOPED_TRACE("patch " + std::to_string(p));
         for (int q = 0; q < kCorners / 4; ++q) {
