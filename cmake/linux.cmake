@@ -42,3 +42,7 @@ target_include_directories(tarnwick_core_tests PRIVATE ${TW_ROOT}/toolkit ${TW_R
 target_compile_definitions(tarnwick_core_tests PRIVATE TW_BACKEND_HEADER="fake_platform.h")
 target_link_libraries(tarnwick_core_tests PRIVATE GTest::gtest GTest::gtest_main)
 gtest_discover_tests(tarnwick_core_tests DISCOVERY_TIMEOUT 60)
+
+# Sends a window the window manager's close, for the end-to-end scripts.
+add_executable(x11-close ${TW_ROOT}/tools/x11-close/x11_close.cpp)
+target_link_libraries(x11-close PRIVATE X11::X11)

@@ -149,6 +149,7 @@ TEST_F(Loop, ARequestFromInsideTheDrawAsksForTheNextFrame) {
 
 TEST_F(Loop, AMissingDrawCallbackIsFatalBeforeAnyEvent) {
     open_shown();
+    twOnResize(on_resize);  // a size is owed too, and must not be told
     twOnDraw(nullptr);
     tw_fake_queue([] { log_line("never"); });
     try {
