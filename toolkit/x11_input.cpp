@@ -132,6 +132,10 @@ void tw_x11_open_input_context() {
 static void tw_x11_utf8_text(const char *bytes, int length);
 static unsigned int tw_x11_keysym_to_ucs(KeySym sym, const char *bytes, int length);
 
+// X gives the Delete key the character DEL; Windows types nothing with it
+// (Ctrl+Backspace is what types DEL there).
+static bool tw_x11_delete_key(KeySym sym) { return sym == XK_Delete || sym == XK_KP_Delete; }
+
 // Typed text after the key callback, as WM_CHAR follows WM_KEYDOWN; control
 // characters (Enter 13, Backspace 8, Esc 27, Ctrl+A 1) come through as on
 // Windows.
@@ -142,10 +146,12 @@ static void tw_x11_text(XKeyEvent *event) {
     if (p.ic) {
         Status status = 0;
         int length = Xutf8LookupString(p.ic, event, buffer, sizeof buffer, &sym, &status);
+        if (tw_x11_delete_key(sym)) return;
         if (status == XLookupChars || status == XLookupBoth) tw_x11_utf8_text(buffer, length);
         return;
     }
     int length = XLookupString(event, buffer, sizeof buffer, &sym, nullptr);
+    if (tw_x11_delete_key(sym)) return;
     unsigned int codepoint = tw_x11_keysym_to_ucs(sym, buffer, length);
     if (codepoint) tw_event_char(codepoint);
 }
