@@ -1,0 +1,94 @@
+#include "fake_platform.h"
+
+#include "internal.h"
+
+TwFake fake;
+
+void tw_fake_reset() {
+    tw = TwState{};
+    fake = TwFake{};
+}
+
+void tw_fake_queue(std::function<void()> event) { fake.queue.push_back(std::move(event)); }
+
+std::string tw_fake_log() {
+    std::string joined;
+    for (const std::string &line : fake.log) joined += (joined.empty() ? "" : " ") + line;
+    return joined;
+}
+
+static void tw_fake_dispatch_front() {
+    std::function<void()> event = std::move(fake.queue.front());
+    fake.queue.pop_front();
+    event();
+}
+
+void tw_platform_init() { fake.log.push_back("init"); }
+
+void tw_platform_open_window(const char *title) {
+    fake.log.push_back(std::string("open:") + title);
+    tw.platform.opened = 1;
+    if (fake.on_open) fake.on_open();
+}
+
+void tw_platform_wait_event() {
+    fake.log.push_back("wait");
+    if (fake.queue.empty()) throw TwFakeBlocked{};
+    tw_fake_dispatch_front();
+}
+
+bool tw_platform_poll_event() {
+    if (fake.queue.empty()) {
+        fake.log.push_back("poll:empty");
+        return false;
+    }
+    fake.log.push_back("poll");
+    tw_fake_dispatch_front();
+    return true;
+}
+
+int tw_platform_swap_buffers() {
+    fake.log.push_back("swap");
+    return fake.swap_result;
+}
+
+void tw_platform_fullscreen() {
+    fake.log.push_back("fullscreen:" + std::to_string(tw.fullscreen));
+    tw.saved_x = fake.window_x;
+    tw.saved_y = fake.window_y;
+}
+
+int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
+    fake.log.push_back("resize_window:" + std::to_string(width) + "x" + std::to_string(height) +
+                       ":" + std::to_string(leaving_fullscreen) + ":" +
+                       std::to_string(tw.fullscreen));
+    return 7;
+}
+
+void tw_client_size(int *width, int *height) {
+    fake.log.push_back("client_size");
+    *width = fake.client_width;
+    *height = fake.client_height;
+}
+
+void tw_screen_size(int *width, int *height) {
+    fake.log.push_back("screen_size");
+    *width = fake.screen_width;
+    *height = fake.screen_height;
+}
+
+void tw_window_pos(int *x, int *y) {
+    fake.log.push_back("window_pos");
+    *x = fake.window_x;
+    *y = fake.window_y;
+}
+
+unsigned int tw_platform_ticks_ms() { return fake.ticks; }
+
+int tw_write(int descriptor, const void *bytes, int length) {
+    std::string &out = descriptor == 1 ? fake.standard_output : fake.standard_error;
+    out.append(static_cast<const char *>(bytes), static_cast<size_t>(length));
+    return length;
+}
+
+void tw_exit(int status) { throw TwFakeExit{status}; }

@@ -1,0 +1,42 @@
+// A scripted backend for testing the neutral core apart from any window
+// system: events are queued closures that report to the core as a real
+// backend's dispatch would, and every platform operation leaves a line in a
+// log.
+#ifndef TARNWICK_FAKE_PLATFORM_H
+#define TARNWICK_FAKE_PLATFORM_H
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The fake keeps its own state in `fake`; the record needs a member only.
+struct TwPlatform {
+    int opened = 0;
+};
+
+struct TwFake {
+    std::deque<std::function<void()>> queue;  // events not yet dispatched
+    std::vector<std::string> log;             // platform calls and callbacks, in order
+    std::function<void()> on_open;            // what the platform delivers while the window opens
+    int client_width = 640, client_height = 480;
+    int screen_width = 1280, screen_height = 1024;
+    int window_x = 30, window_y = 40;
+    unsigned int ticks = 1;  // the next clock reading
+    std::string standard_output, standard_error;
+    int swap_result = 1;
+};
+extern TwFake fake;
+
+// tw_exit unwinds to the test with the status instead of ending the process.
+struct TwFakeExit {
+    int status;
+};
+// The loop waited with nothing queued: a real platform would block forever.
+struct TwFakeBlocked {};
+
+void tw_fake_reset();  // the record and the fake as at process start
+void tw_fake_queue(std::function<void()> event);
+std::string tw_fake_log();  // the log joined with spaces
+
+#endif

@@ -1,0 +1,155 @@
+// The toolkit's record and the operations that join the neutral core to a
+// backend.
+//
+// Everything the toolkit knows lives in the one TwState record, `tw`. Any
+// other mutable global in the toolkit is a bug. The neutral fields are the
+// same on every platform; the window-system handles live in the backend's
+// sub-record `platform`, whose type TwPlatform the chosen backend's header
+// defines. The build picks the backend: TW_BACKEND_X11, TW_BACKEND_WIN32, or
+// TW_BACKEND_HEADER naming the header of a backend kept outside toolkit/.
+#ifndef TARNWICK_INTERNAL_H
+#define TARNWICK_INTERNAL_H
+
+#include "tarnwick.h"
+
+// Moves to tarnwick.h on merge: the setters for the slots that the window
+// events already reach, the wheel and typed text.
+extern "C" {
+typedef void (*TwWheelFn)(int delta, int x, int y);
+typedef void (*TwCharFn)(unsigned int codepoint);
+void twOnKeyUp(TwKeyFn fn);
+void twOnSpecial(TwKeyFn fn);
+void twOnSpecialUp(TwKeyFn fn);
+void twOnHover(TwMotionFn fn);
+void twOnVisibility(TwVisibilityFn fn);
+void twOnWheel(TwWheelFn fn);  // delta 120 a notch, positive away from the user
+void twOnChar(TwCharFn fn);    // Unicode code point of typed text
+}
+
+#if defined(TW_BACKEND_X11)
+#include "x11_platform.h"
+#elif defined(TW_BACKEND_WIN32)
+#include "win32_platform.h"
+#elif defined(TW_BACKEND_HEADER)
+#include TW_BACKEND_HEADER
+#else
+#error "no backend chosen: define TW_BACKEND_X11 or TW_BACKEND_WIN32"
+#endif
+
+struct TwState {
+    // Configuration, set before the window opens.
+    int init_x = -1;  // -1: no position chosen yet
+    int init_y = 0;
+    int init_width = 256;  // requested client size
+    int init_height = 256;
+    int display_mode = 0;
+
+    // Window-system handles: the backend's own.
+    TwPlatform platform;
+
+    // Framebuffer properties of the configuration in use.
+    int red_bits = 0;
+    int green_bits = 0;
+    int blue_bits = 0;
+    int alpha_bits = 0;
+    int depth_bits = 0;
+    int stencil_bits = 0;
+    int double_buffered = 0;
+    int samples = 0;
+    int srgb = 0;
+
+    // Window state.
+    int win_width = 0;  // last known client size
+    int win_height = 0;
+    int visible = 0;
+    int fullscreen = 0;
+    int saved_x = 0;  // outer corner before fullscreen
+    int saved_y = 0;
+
+    // Main-loop state.
+    int redraw_pending = 0;
+    int reshape_pending = 0;
+    int quit = 0;  // never cleared once set
+
+    // Input state.
+    int modifiers = 0;  // TW_MOD_* bits only
+    int key_x = 0;      // passed with key events
+    int key_y = 0;
+
+    // Clock.
+    unsigned int clock_start = 0;  // 0: not started
+
+    // Callback slots.
+    TwDrawFn draw_cb = nullptr;
+    TwResizeFn resize_cb = nullptr;
+    TwKeyFn key_cb = nullptr;
+    TwKeyFn key_up_cb = nullptr;
+    TwKeyFn special_cb = nullptr;
+    TwKeyFn special_up_cb = nullptr;
+    TwButtonFn button_cb = nullptr;
+    TwMotionFn drag_cb = nullptr;
+    TwMotionFn hover_cb = nullptr;
+    TwVisibilityFn visibility_cb = nullptr;
+    TwIdleFn idle_cb = nullptr;
+    TwDofFn dof_move_cb = nullptr;
+    TwDofFn dof_turn_cb = nullptr;
+    TwDofButtonFn dof_button_cb = nullptr;
+    TwWheelFn wheel_cb = nullptr;
+    TwCharFn char_cb = nullptr;
+};
+
+extern TwState tw;
+
+// The core's own helpers.
+[[noreturn]] void tw_fatal(const char *message);
+int tw_elapsed_ms();
+
+// Window events: what every backend reports, in the core's terms. Each runs
+// the callbacks it names synchronously; none of them draws.
+void tw_event_size(int width, int height);  // client size as the platform reports it
+void tw_event_paint();                      // part of the client area needs drawing
+void tw_event_visibility(int shown);        // shown: nonzero while shown
+void tw_event_destroyed();                  // after the backend has released the context
+void tw_event_key(int code, int down);      // toolkit key code; modifiers already refreshed
+void tw_event_button(int button, int state, int x, int y);  // modifiers already refreshed
+void tw_event_motion(int button_held, int x, int y);
+void tw_event_wheel(int delta, int x, int y);
+void tw_event_char(unsigned int codepoint);
+
+// Platform operations: each backend implements every one of them.
+//
+// twInit's platform half: whatever must exist before the window, such as the
+// window class or the display connection; fatal when that cannot be had.
+void tw_platform_init();
+// Creates the window and its GL context from init_x, init_y, init_width,
+// init_height and display_mode, makes the context current, fills the
+// framebuffer fields with what was obtained and shows the window. Every
+// failure is fatal, so a return means success. Events that arrive meanwhile
+// are dispatched as in the loop. The core sets both pending flags after it.
+void tw_platform_open_window(const char *title);
+// Blocks until one event arrives and dispatches it. Once the window is gone
+// it returns at once, dispatching nothing.
+void tw_platform_wait_event();
+// Dispatches one event that is already queued; false when there was none.
+// Never blocks.
+bool tw_platform_poll_event();
+int tw_platform_swap_buffers();  // nonzero on success
+// Saves the outer corner in saved_x and saved_y and makes the window
+// borderless and above the others over the whole primary screen. The core
+// calls it only when not in fullscreen and sets `fullscreen` after it.
+void tw_platform_fullscreen();
+// Gives the client area the size asked for; with `leaving_fullscreen` first
+// restores the frame, the stacking and the saved corner, otherwise keeps the
+// outer corner where it is. The core has already cleared `fullscreen`.
+// Nonzero on success.
+int tw_platform_resize_window(int width, int height, int leaving_fullscreen);
+void tw_client_size(int *width, int *height);  // the client area, asked afresh
+void tw_screen_size(int *width, int *height);  // the primary screen
+void tw_window_pos(int *x, int *y);            // outer corner on the screen
+unsigned int tw_platform_ticks_ms();           // a millisecond counter that wraps at 2^32
+// Unbuffered write to standard output (descriptor 1) or standard error (any
+// other); bytes written, or -1.
+int tw_write(int descriptor, const void *bytes, int length);
+[[noreturn]] void tw_exit(int status);  // ends the process at once, cleaning up nothing
+
+#endif

@@ -1,0 +1,55 @@
+// The main loop, its requests, and the placement operations' shared half.
+#include "internal.h"
+
+void twRun(void) {
+    while (!tw.quit) twPollEvents();
+}
+
+// One pass: a pending size, then every queued event, then idle, then at most
+// one frame. It blocks only when nothing at all is pending, which is what
+// keeps an idle window at zero CPU.
+void twPollEvents(void) {
+    if (!tw.draw_cb) tw_fatal("display callback not set");
+
+    if (tw.reshape_pending && tw.resize_cb) {
+        tw.reshape_pending = 0;
+        tw_client_size(&tw.win_width, &tw.win_height);
+        tw.resize_cb(tw.win_width, tw.win_height);
+    }
+
+    if (!tw.redraw_pending && !tw.idle_cb) {
+        tw_platform_wait_event();
+        if (tw.quit) return;
+    }
+    while (tw_platform_poll_event()) {
+        if (tw.quit) return;
+    }
+
+    // Read afresh: a callback during dispatch may have set or cleared it.
+    if (tw.idle_cb) tw.idle_cb();
+
+    // Cleared before the call, so that a request from inside the draw
+    // callback asks for the next frame.
+    if (tw.redraw_pending && tw.visible) {
+        tw.redraw_pending = 0;
+        tw.draw_cb();
+    }
+}
+
+void twQuit(void) { tw.quit = 1; }
+
+void twRequestRedraw(void) { tw.redraw_pending = 1; }
+
+int twSwapBuffers(void) { return tw_platform_swap_buffers(); }
+
+void twFullscreen(void) {
+    if (tw.fullscreen) return;
+    tw_platform_fullscreen();
+    tw.fullscreen = 1;
+}
+
+int twResizeWindow(int width, int height) {
+    int leaving = tw.fullscreen;
+    tw.fullscreen = 0;
+    return tw_platform_resize_window(width, height, leaving);
+}

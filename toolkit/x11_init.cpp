@@ -1,0 +1,103 @@
+// The display connection, the screen, the clock, the process services and
+// the trapping of X errors.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "internal.h"
+
+static Atom tw_atom(const char *name) { return XInternAtom(tw.platform.display, name, False); }
+
+void tw_platform_init() {
+    TwPlatform &p = tw.platform;
+    p.display = XOpenDisplay(nullptr);
+    if (!p.display) tw_fatal("Failed to open X display\n");
+    p.screen = DefaultScreen(p.display);
+    p.root = RootWindow(p.display, p.screen);
+
+    p.wm_protocols = tw_atom("WM_PROTOCOLS");
+    p.wm_delete_window = tw_atom("WM_DELETE_WINDOW");
+    p.net_wm_name = tw_atom("_NET_WM_NAME");
+    p.utf8_string = tw_atom("UTF8_STRING");
+    p.net_wm_state = tw_atom("_NET_WM_STATE");
+    p.net_wm_state_fullscreen = tw_atom("_NET_WM_STATE_FULLSCREEN");
+    p.net_wm_state_above = tw_atom("_NET_WM_STATE_ABOVE");
+    p.net_supporting_wm_check = tw_atom("_NET_SUPPORTING_WM_CHECK");
+    p.net_frame_extents = tw_atom("_NET_FRAME_EXTENTS");
+
+    // NOTE: by default X reports a held key as release-press pairs, where
+    // Windows sends repeated presses and one release. Detectable auto-repeat
+    // (an XKB control) suppresses the synthetic releases: a key held for 1.2 s
+    // under Xvfb then gave 15 presses and one release. A server without XKB
+    // keeps the pairs.
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(p.display, True, &supported);
+}
+
+// The screen, not the whole root of a multi-monitor desktop: without a
+// display there is no screen to report.
+void tw_screen_size(int *width, int *height) {
+    Display *d = tw.platform.display;
+    *width = d ? DisplayWidth(d, tw.platform.screen) : 0;
+    *height = d ? DisplayHeight(d, tw.platform.screen) : 0;
+}
+
+// Truncated to 32 bits like the Windows timer, so that the clock's modulo
+// arithmetic is the same on both.
+unsigned int tw_platform_ticks_ms() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    unsigned long long ms = static_cast<unsigned long long>(now.tv_sec) * 1000u +
+                            static_cast<unsigned long long>(now.tv_nsec) / 1000000u;
+    return static_cast<unsigned int>(ms);
+}
+
+int tw_write(int descriptor, const void *bytes, int length) {
+    ssize_t written = write(descriptor == 1 ? 1 : 2, bytes, static_cast<size_t>(length));
+    return written < 0 ? -1 : static_cast<int>(written);
+}
+
+void tw_exit(int status) { _exit(status); }
+
+// Xlib calls its error handler with no user data, so the code goes into the
+// record.
+static int tw_x11_error_handler(Display *, XErrorEvent *error) {
+    if (tw.platform.error_code == 0) tw.platform.error_code = error->error_code;
+    return 0;
+}
+
+void tw_x11_trap_errors() {
+    XSync(tw.platform.display, False);
+    tw.platform.error_code = 0;
+    XSetErrorHandler(tw_x11_error_handler);
+}
+
+int tw_x11_untrap_errors() {
+    XSync(tw.platform.display, False);
+    XSetErrorHandler(nullptr);
+    return tw.platform.error_code;
+}
+
+// A window manager that follows the desktop conventions names a check window
+// on the root, and that window names itself.
+bool tw_x11_window_manager_running() {
+    TwPlatform &p = tw.platform;
+    auto check_window = [&](Window w, Window *out) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        *out = 0;
+        tw_x11_trap_errors();
+        int status = XGetWindowProperty(p.display, w, p.net_supporting_wm_check, 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data);
+        int error = tw_x11_untrap_errors();
+        if (status == Success && error == 0 && type == XA_WINDOW && format == 32 && count == 1)
+            *out = static_cast<Window>(*reinterpret_cast<unsigned long *>(data));
+        if (data) XFree(data);
+        return *out != 0;
+    };
+    Window child = 0, self = 0;
+    return check_window(p.root, &child) && check_window(child, &self) && self == child;
+}

@@ -1,0 +1,70 @@
+// The X11/GLX backend's sub-record and its internal operations.
+#ifndef TARNWICK_X11_PLATFORM_H
+#define TARNWICK_X11_PLATFORM_H
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// Legacy: keeps GL/glx.h from pulling in the extension header; the few
+// extension constants needed are defined where they are used.
+#define GLX_GLXEXT_LEGACY
+#include <GL/glx.h>
+
+struct TwPlatform {
+    // The connection and the window.
+    Display *display = nullptr;
+    int screen = 0;
+    Window root = 0;
+    Window window = 0;  // 0 before it opens and once it is destroyed
+    Colormap colormap = 0;
+
+    // The GL context and the configuration it was made for.
+    GLXContext context = nullptr;
+    GLXFBConfig fbconfig = nullptr;  // null on the classic visual path
+    XVisualInfo *visual = nullptr;
+
+    // Text input; both null when no input method could be opened.
+    XIM im = nullptr;
+    XIC ic = nullptr;
+
+    // Atoms interned once at start.
+    Atom wm_protocols = 0;
+    Atom wm_delete_window = 0;
+    Atom net_wm_name = 0;
+    Atom utf8_string = 0;
+    Atom net_wm_state = 0;
+    Atom net_wm_state_fullscreen = 0;
+    Atom net_wm_state_above = 0;
+    Atom net_supporting_wm_check = 0;
+    Atom net_frame_extents = 0;
+
+    // Client-area corner on the screen before fullscreen, and whether a
+    // window manager was asked to do the fullscreen.
+    int saved_client_x = 0;
+    int saved_client_y = 0;
+    int fullscreen_by_wm = 0;
+
+    // The code of the last X error caught while errors were trapped.
+    int error_code = 0;
+};
+
+// Context and configuration: the visual to create the window with, then the
+// context once the window exists.
+void tw_glx_choose(int mode);
+void tw_glx_create_context();
+void tw_glx_release_context();
+
+// Events: one X event to the core.
+void tw_x11_dispatch(XEvent *event);
+void tw_x11_key_event(XKeyEvent *event, bool filtered);
+void tw_x11_input_event(XEvent *event);
+void tw_x11_open_input_context();
+int tw_x11_translate_key(XKeyEvent *event);
+
+// X errors reach tw_x11_error_handler between trap and untrap instead of
+// ending the process; untrap syncs and returns the code of the first one.
+void tw_x11_trap_errors();
+int tw_x11_untrap_errors();
+
+bool tw_x11_window_manager_running();
+
+#endif

@@ -1,0 +1,180 @@
+// The window: creation, its properties for the window manager, the event
+// loop's two platform operations, the lifecycle events and the geometry
+// queries.
+#include <X11/Xatom.h>
+#include <string.h>
+
+#include "internal.h"
+
+static void tw_x11_set_properties(const char *title);
+static void tw_x11_wait_until_mapped();
+static void tw_x11_destroy_window();
+
+// The X window is the client area: its corner goes on (init_x, init_y) and
+// its size is the configured one; a window manager puts its frame around it.
+void tw_platform_open_window(const char *title) {
+    TwPlatform &p = tw.platform;
+    tw_glx_choose(tw.display_mode);
+
+    XSetWindowAttributes attributes = {};
+    p.colormap = XCreateColormap(p.display, p.root, p.visual->visual, AllocNone);
+    attributes.colormap = p.colormap;
+    attributes.background_pixel = 0;  // black, as the Windows class's brush
+    attributes.border_pixel = 0;
+    attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    tw_x11_trap_errors();
+    p.window = XCreateWindow(p.display, p.root, tw.init_x, tw.init_y,
+                             static_cast<unsigned>(tw.init_width),
+                             static_cast<unsigned>(tw.init_height), 0, p.visual->depth,
+                             InputOutput, p.visual->visual,
+                             CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
+    if (tw_x11_untrap_errors() != 0 || !p.window) tw_fatal("Failed to create window\n");
+    tw_x11_set_properties(title);
+    tw_glx_create_context();
+    tw_x11_open_input_context();
+
+    XMapRaised(p.display, p.window);
+    tw_x11_wait_until_mapped();
+    // As SetFocus on Windows: the keyboard goes to the new window.
+    XSetInputFocus(p.display, p.window, RevertToParent, CurrentTime);
+    XFlush(p.display);
+}
+
+// Title in the old property and, as UTF-8, in the desktop one; the class
+// hint; a position and size that a window manager honours with the client
+// area's corner where it was asked for; and the close protocol.
+static void tw_x11_set_properties(const char *title) {
+    TwPlatform &p = tw.platform;
+    XStoreName(p.display, p.window, title);
+    XChangeProperty(p.display, p.window, p.net_wm_name, p.utf8_string, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(title),
+                    static_cast<int>(strlen(title)));
+
+    char res_name[] = "tarnwick";
+    char res_class[] = "Tarnwick";
+    XClassHint class_hint = {res_name, res_class};
+    XSetClassHint(p.display, p.window, &class_hint);
+
+    XSizeHints size_hints = {};
+    size_hints.flags = USPosition | PPosition | USSize | PSize | PWinGravity;
+    size_hints.x = tw.init_x;
+    size_hints.y = tw.init_y;
+    size_hints.width = tw.init_width;
+    size_hints.height = tw.init_height;
+    size_hints.win_gravity = StaticGravity;  // the corner is the client area's, not the frame's
+    XSetWMNormalHints(p.display, p.window, &size_hints);
+
+    XWMHints wm_hints = {};
+    wm_hints.flags = InputHint | StateHint;
+    wm_hints.input = True;
+    wm_hints.initial_state = NormalState;
+    XSetWMHints(p.display, p.window, &wm_hints);
+
+    XSetWMProtocols(p.display, p.window, &p.wm_delete_window, 1);
+}
+
+// Windows shows a window synchronously, with the visibility callback nested
+// in twOpenWindow; X maps it when the server (or a window manager) gets to
+// it. Waiting for the map keeps the first pass of the loop able to draw.
+static void tw_x11_wait_until_mapped() {
+    XEvent event;
+    while (!tw.visible && tw.platform.window) {
+        XNextEvent(tw.platform.display, &event);
+        tw_x11_dispatch(&event);
+    }
+}
+
+void tw_platform_wait_event() {
+    if (!tw.platform.window) return;
+    XEvent event;
+    XNextEvent(tw.platform.display, &event);
+    tw_x11_dispatch(&event);
+}
+
+bool tw_platform_poll_event() {
+    if (!tw.platform.window) return false;
+    if (XPending(tw.platform.display) == 0) return false;
+    XEvent event;
+    XNextEvent(tw.platform.display, &event);
+    tw_x11_dispatch(&event);
+    return true;
+}
+
+// The lifecycle events here; keys and the pointer in x11_input.cpp.
+void tw_x11_dispatch(XEvent *event) {
+    TwPlatform &p = tw.platform;
+    // The input method may take an event for itself; a key it takes still
+    // reaches the key callbacks, only its text is the method's.
+    bool filtered = XFilterEvent(event, None) == True;
+    if (event->xany.window != p.window || !p.window) return;
+    if (event->type == KeyPress || event->type == KeyRelease) {
+        tw_x11_key_event(&event->xkey, filtered);
+        return;
+    }
+    if (filtered) return;
+    switch (event->type) {
+    case Expose:
+        tw_event_paint();
+        return;
+    case ConfigureNotify:
+        tw_event_size(event->xconfigure.width, event->xconfigure.height);
+        return;
+    case MapNotify:
+        tw_event_visibility(1);
+        return;
+    case UnmapNotify:
+        tw_event_visibility(0);
+        return;
+    case ClientMessage:
+        if (event->xclient.message_type == p.wm_protocols &&
+            static_cast<Atom>(event->xclient.data.l[0]) == p.wm_delete_window)
+            tw_x11_destroy_window();
+        return;
+    }
+    tw_x11_input_event(event);
+}
+
+// The window manager's close, as the Windows close button: the context goes,
+// the window goes, and the loop ends after this event.
+static void tw_x11_destroy_window() {
+    TwPlatform &p = tw.platform;
+    tw_glx_release_context();
+    if (p.ic) XDestroyIC(p.ic);
+    p.ic = nullptr;
+    XDestroyWindow(p.display, p.window);
+    XFlush(p.display);
+    p.window = 0;
+    tw_event_destroyed();
+}
+
+void tw_client_size(int *width, int *height) {
+    TwPlatform &p = tw.platform;
+    XWindowAttributes attributes = {};  // no window: 0 by 0
+    if (p.window) XGetWindowAttributes(p.display, p.window, &attributes);
+    *width = attributes.width;
+    *height = attributes.height;
+}
+
+// The outer corner: the client area's corner on the screen, less the frame
+// that a window manager reports it has drawn around it.
+void tw_window_pos(int *x, int *y) {
+    TwPlatform &p = tw.platform;
+    *x = *y = 0;
+    if (!p.window) return;
+    Window child = 0;
+    XTranslateCoordinates(p.display, p.window, p.root, 0, 0, x, y, &child);
+
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(p.display, p.window, p.net_frame_extents, 0, 4, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 4) {
+        const long *extents = reinterpret_cast<const long *>(data);  // left, right, top, bottom
+        *x -= static_cast<int>(extents[0]);
+        *y -= static_cast<int>(extents[2]);
+    }
+    if (data) XFree(data);
+}
