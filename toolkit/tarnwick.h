@@ -114,6 +114,11 @@ typedef void (*TwVisibilityFn)(int visible);
 typedef void (*TwIdleFn)(void);
 typedef void (*TwDofFn)(int x, int y, int z);
 typedef void (*TwDofButtonFn)(int button, int state);
+/* delta: the platform's wheel units, 120 per notch, signed; positive when the
+ * wheel turns away from the user. x, y: the pointer in client coordinates. */
+typedef void (*TwWheelFn)(int delta, int x, int y);
+/* codepoint: one Unicode scalar value, 1 to 0x10FFFF, never a surrogate. */
+typedef void (*TwCharFn)(unsigned int codepoint);
 
 /* Configuration and window. */
 void twInit(int *argc, char **argv);       /* reads neither argument */
@@ -124,9 +129,31 @@ void twOpenWindow(const char *title);      /* returns only on success */
 /* Callback registry: each setter only stores the pointer; null empties it. */
 void twOnDraw(TwDrawFn fn);
 void twOnResize(TwResizeFn fn);
+/* Key callbacks get a key code below 256 (twOnKey, twOnKeyUp) or a TW_KEY_*
+ * code (twOnSpecial, twOnSpecialUp), and the pointer's position in client
+ * coordinates when the key was pressed or released (it may lie outside the
+ * client area). A held key repeats its press; its release comes once. */
 void twOnKey(TwKeyFn fn);
+void twOnKeyUp(TwKeyFn fn);
+void twOnSpecial(TwKeyFn fn);
+void twOnSpecialUp(TwKeyFn fn);
 void twOnButton(TwButtonFn fn);
-void twOnDrag(TwMotionFn fn);
+void twOnDrag(TwMotionFn fn);              /* motion with the left, middle or right button held */
+void twOnHover(TwMotionFn fn);             /* motion with none of them held */
+/* One call per turn of the vertical wheel, as the platform reports it (see
+ * TwWheelFn). With no wheel callback the platform's default handling runs. */
+void twOnWheel(TwWheelFn fn);
+/* Typed text, one call per character, whatever the keyboard layout, in
+ * addition to the key callbacks; a character outside the Basic Multilingual
+ * Plane arrives once, as its own code point. Control characters come too
+ * (8 Backspace, 9 Tab, 13 Enter, 27 Esc, 1 to 26 for Ctrl+A to Ctrl+Z);
+ * Alt+key combinations give none (AltGr characters do). It runs in the main loop as the
+ * character is taken from the queue, never nested inside another toolkit
+ * operation. */
+void twOnChar(TwCharFn fn);
+/* 1 when the window is shown or restored from minimised, 0 when it is hidden
+ * or minimised. Drawing goes on while minimised. */
+void twOnVisibility(TwVisibilityFn fn);
 void twOnIdle(TwIdleFn fn);
 void twOnDofMove(TwDofFn fn);              /* device slots: stored, never invoked */
 void twOnDofTurn(TwDofFn fn);

@@ -1,9 +1,12 @@
-// The input half of the window procedure: keys, mouse buttons and motion to
-// callbacks, with the toolkit's key codes and modifier bits.
+// The input half of the window procedure: keys, mouse buttons, motion and the
+// wheel to callbacks, with the toolkit's key codes and modifier bits; and the
+// main loop's retrieval of messages, which is where typed text is read.
 #include "win32_platform.h"
 
 static void tw_key(TwKeyFn ordinary, TwKeyFn special, WPARAM wparam);
 static void tw_mouse_button(int button, int state, WPARAM wparam, LPARAM lparam);
+static bool tw_wheel(WPARAM wparam, LPARAM lparam);
+static void tw_char_unit(WPARAM unit);
 static int tw_lparam_x(LPARAM lparam) { return static_cast<int>(lparam & 0xFFFF); }
 static int tw_lparam_y(LPARAM lparam) { return static_cast<short>((lparam >> 16) & 0xFFFF); }
 
@@ -33,15 +36,42 @@ bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_RBUTTONUP: tw_mouse_button(TW_RIGHT_BUTTON, TW_UP, wparam, lparam); return true;
     case WM_MBUTTONDOWN: tw_mouse_button(TW_MIDDLE_BUTTON, TW_DOWN, wparam, lparam); return true;
     case WM_MBUTTONUP: tw_mouse_button(TW_MIDDLE_BUTTON, TW_UP, wparam, lparam); return true;
+    case WM_MOUSEWHEEL: return tw_wheel(wparam, lparam);
     }
     return false;
+}
+
+// The platform's position of the pointer, screen coordinates as two signed
+// 16-bit halves, turned into client coordinates of the toolkit's window.
+static void tw_client_point(DWORD packed, int *x, int *y) {
+    POINT point = {static_cast<short>(packed & 0xFFFF), static_cast<short>((packed >> 16) & 0xFFFF)};
+    ScreenToClient(tw.hwnd, &point);
+    *x = point.x;
+    *y = point.y;
 }
 
 static void tw_key(TwKeyFn ordinary, TwKeyFn special, WPARAM wparam) {
     tw_update_modifiers();
     int code = tw_translate_key(static_cast<int>(wparam));
     TwKeyFn fn = code < 256 ? ordinary : special;
-    if (fn) fn(code, tw.key_x, tw.key_y);
+    if (!fn) return;
+    // GetMessagePos is where the pointer was when this key message was made,
+    // not where it is now (measured under Wine: FINDINGS.md section m). It
+    // is asked only for a callback, so that a program with no key callbacks
+    // makes the same platform calls as before key positions existed.
+    tw_client_point(GetMessagePos(), &tw.key_x, &tw.key_y);
+    fn(code, tw.key_x, tw.key_y);
+}
+
+// With no wheel callback the message goes on to DefWindowProcA as it always
+// did; the point it carries is on the screen, not in the client area.
+static bool tw_wheel(WPARAM wparam, LPARAM lparam) {
+    if (!tw.wheel_cb) return false;
+    int delta = static_cast<short>((wparam >> 16) & 0xFFFF);
+    int x, y;
+    tw_client_point(static_cast<DWORD>(lparam), &x, &y);
+    tw.wheel_cb(delta, x, y);
+    return true;
 }
 
 static void tw_mouse_button(int button, int state, WPARAM, LPARAM lparam) {
@@ -73,4 +103,64 @@ int tw_translate_key(int vk) {
     if (vk >= 'A' && vk <= 'Z') return vk + 0x20;
     if (vk >= VK_F1 && vk <= VK_F12) return vk + 0xFF4E;
     return vk;
+}
+
+// NOTE: The window is ANSI (its class comes from RegisterClassExA), and under
+// Wine a character reaches an ANSI window procedure in the ANSI code page
+// (1252) whichever functions the loop uses: 'é' as 0xE9, Cyrillic and Greek
+// letters and each half of a surrogate pair as '?'. A Unicode procedure does
+// not help while the loop retrieves with GetMessageA, which has already
+// narrowed the character. Only retrieval with GetMessageW/PeekMessageW hands
+// over the UTF-16 unit (FINDINGS.md section m). So the loop retrieves and
+// dispatches with the W functions, and takes WM_CHAR straight from the
+// message, only while a char callback is registered; without one it makes the
+// A calls it always made and the window procedure sees exactly what it always
+// saw. (An ANSI window dispatched with DispatchMessageW gets every other
+// message as before: the platform narrows the text messages for it.)
+BOOL tw_retrieve(TwMessage *m, bool wait) {
+    m->wide = tw.char_cb != nullptr;
+    if (wait)
+        return m->wide ? GetMessageW(&m->msg, nullptr, 0, 0) : GetMessageA(&m->msg, nullptr, 0, 0);
+    return m->wide ? PeekMessageW(&m->msg, nullptr, 0, 0, PM_REMOVE)
+                   : PeekMessageA(&m->msg, nullptr, 0, 0, PM_REMOVE);
+}
+
+void tw_dispatch(const TwMessage *m) {
+    TranslateMessage(&m->msg);
+    if (!m->wide) {
+        DispatchMessageA(&m->msg);
+    } else if (m->msg.message == WM_CHAR) {
+        tw_char_unit(m->msg.wParam);  // consumed: the default procedure has nothing to do with it
+    } else {
+        DispatchMessageW(&m->msg);
+    }
+}
+
+// One UTF-16 unit of typed text. A character beyond the Basic Multilingual
+// Plane comes as two WM_CHARs, high surrogate first; a half without its
+// partner is not a character and is dropped.
+static void tw_char_unit(WPARAM unit) {
+    unsigned int high = tw.char_high;
+    tw.char_high = 0;
+    if (unit == 0 || unit > 0xFFFF || !tw.char_cb) return;
+    unsigned int u = static_cast<unsigned int>(unit);
+    if (u >= 0xD800 && u <= 0xDBFF) {
+        tw.char_high = u;
+    } else if (u >= 0xDC00 && u <= 0xDFFF) {
+        if (high) tw.char_cb(0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
+    } else {
+        tw.char_cb(u);
+    }
+}
+
+// NOTE: Minimising and restoring send no WM_SHOWWINDOW: Wine delivers
+// WM_SYSCOMMAND SC_MINIMIZE, then WM_SIZE with SIZE_MINIMIZED and 0 by 0, and
+// on the way back SC_RESTORE and WM_SIZE with SIZE_RESTORED (FINDINGS.md
+// section m). So WM_SIZE tells the visibility callback about both. `visible`
+// is left alone: it follows WM_SHOWWINDOW only, as drawing always has.
+void tw_size_visibility(WPARAM kind) {
+    int minimised = kind == SIZE_MINIMIZED ? 1 : 0;
+    if (minimised == tw.minimised) return;
+    tw.minimised = minimised;
+    if (tw.visibility_cb) tw.visibility_cb(minimised ? 0 : 1);
 }

@@ -61,8 +61,10 @@ struct TwState {
 
     // Input state.
     int modifiers = 0;  // TW_MOD_* bits only
-    int key_x = 0;      // passed with key events; nothing writes them
-    int key_y = 0;
+    int key_x = 0;      // the pointer in client coordinates, written just
+    int key_y = 0;      // before a key callback is called
+    unsigned int char_high = 0;  // a high surrogate waiting for its low half; 0: none
+    int minimised = 0;           // the last WM_SIZE said SIZE_MINIMIZED
 
     // Clock.
     unsigned int clock_start = 0;  // 0: not started
@@ -82,6 +84,8 @@ struct TwState {
     TwDofFn dof_move_cb = nullptr;
     TwDofFn dof_turn_cb = nullptr;
     TwDofButtonFn dof_button_cb = nullptr;
+    TwWheelFn wheel_cb = nullptr;
+    TwCharFn char_cb = nullptr;
 };
 
 extern TwState tw;
@@ -104,6 +108,16 @@ int tw_choose_format(int mode);
 
 // Input: handles a key or mouse message; false for any other message.
 bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam);
+// The main loop's retrieval and dispatch of one message; `wait` blocks in
+// GetMessage, otherwise PeekMessage, whose result is returned.
+struct TwMessage {
+    MSG msg;
+    bool wide;  // retrieved in UTF-16 form, to be dispatched the same way
+};
+BOOL tw_retrieve(TwMessage *m, bool wait);
+void tw_dispatch(const TwMessage *m);
+// Tells the visibility callback about minimising and restoring (WM_SIZE).
+void tw_size_visibility(WPARAM kind);
 void tw_update_modifiers();
 int tw_translate_key(int vk);
 

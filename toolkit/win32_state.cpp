@@ -40,6 +40,13 @@ void twOnIdle(TwIdleFn fn) { tw.idle_cb = fn; }
 void twOnDofMove(TwDofFn fn) { tw.dof_move_cb = fn; }
 void twOnDofTurn(TwDofFn fn) { tw.dof_turn_cb = fn; }
 void twOnDofButton(TwDofButtonFn fn) { tw.dof_button_cb = fn; }
+void twOnKeyUp(TwKeyFn fn) { tw.key_up_cb = fn; }
+void twOnSpecial(TwKeyFn fn) { tw.special_cb = fn; }
+void twOnSpecialUp(TwKeyFn fn) { tw.special_up_cb = fn; }
+void twOnHover(TwMotionFn fn) { tw.hover_cb = fn; }
+void twOnVisibility(TwVisibilityFn fn) { tw.visibility_cb = fn; }
+void twOnWheel(TwWheelFn fn) { tw.wheel_cb = fn; }
+void twOnChar(TwCharFn fn) { tw.char_cb = fn; }
 
 void twRun(void) {
     while (!tw.quit) twPollEvents();
@@ -57,16 +64,17 @@ void twPollEvents(void) {
         tw.resize_cb(tw.win_width, tw.win_height);
     }
 
-    MSG msg;
+    // tw_retrieve and tw_dispatch are GetMessageA/PeekMessageA and
+    // TranslateMessage + DispatchMessageA, unless a char callback wants the
+    // UTF-16 forms (win32_input.cpp).
+    TwMessage m;
     if (!tw.redraw_pending && !tw.idle_cb) {
-        GetMessageA(&msg, nullptr, 0, 0);
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        tw_retrieve(&m, true);
+        tw_dispatch(&m);
         if (tw.quit) return;
     }
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+    while (tw_retrieve(&m, false)) {
+        tw_dispatch(&m);
         if (tw.quit) return;
     }
 

@@ -90,6 +90,7 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
                 tw.resize_cb(width, height);
             }
         }
+        tw_size_visibility(wparam);
         return 0;
     }
 

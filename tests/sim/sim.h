@@ -67,6 +67,14 @@ void set_screen(int width, int height);
 void set_time(DWORD ms);       // what timeGetTime returns
 void set_key(int vk, bool down);  // what GetKeyState reports
 void set_key_toggled(int vk, bool on);  // GetKeyState's low bit: Caps Lock, Num Lock on
+// The pointer's place on the screen: each message posted from now on carries
+// it, and GetMessagePos reports it for the message last retrieved.
+void set_pointer(int screen_x, int screen_y);
+// The keyboard layout: what TranslateMessage posts for a key press, as UTF-16
+// units, one WM_CHAR each (two for a character beyond the BMP; none for a
+// key that types nothing). Keys not mapped keep the built-in US rule: letters
+// (upper case with Shift), digits, space, Enter, Esc, Backspace and Tab.
+void map_key(int vk, const std::u16string &units);
 // Calls named here fail: nth = 0 fails every call, nth = k only the k-th
 // (counting from 1 since reset). Known names: RegisterClassExA,
 // CreateWindowExA, ChoosePixelFormat, SetPixelFormat, wglCreateContext,
@@ -85,6 +93,11 @@ void post(HWND hwnd, UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
 LRESULT send(HWND hwnd, UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
 void invalidate(HWND hwnd);       // as InvalidateRect(hwnd, NULL, ...)
 void user_resize(HWND hwnd, int outer_width, int outer_height);  // as SetWindowPos by the user
+// Minimising and restoring from outside, as Wine does when the window
+// manager changes the window's state: WM_SYSCOMMAND SC_MINIMIZE or SC_RESTORE
+// sent to the window, whose DefWindowProcA does the rest.
+void user_minimise(HWND hwnd);
+void user_restore(HWND hwnd);
 LPARAM pack(int low, int high);   // MAKELPARAM
 
 // --- Inspection ----------------------------------------------------------

@@ -29,6 +29,7 @@ struct Window {
     WindowInfo info;
     WNDPROC proc = nullptr;
     HDC dc = nullptr;
+    bool iconic = false;  // minimised: client 0 by 0 at (-32000, -32000)
 };
 
 struct Class {
@@ -53,7 +54,10 @@ struct Platform {
     std::map<HDC, int> dc_format;
     std::vector<Context> contexts;  // HGLRC n is contexts[n - 1]
     HGLRC current = nullptr;
-    std::deque<MSG> queue;
+    std::deque<MSG> queue;  // text messages in UTF-16 form, narrowed on the way out
+    POINT pointer = {0, 0};  // on the screen
+    POINT message_pos = {0, 0};  // of the message last retrieved
+    std::map<int, std::u16string> layout;
     bool quit_posted = false;
     int blocked = 0;
     std::string out, err;
@@ -108,6 +112,8 @@ void set_screen(int width, int height) {
     p.screen_h = height;
 }
 void set_time(DWORD ms) { p.time = ms; }
+void set_pointer(int screen_x, int screen_y) { p.pointer = POINT{screen_x, screen_y}; }
+void map_key(int vk, const std::u16string &units) { p.layout[vk & 0xFF] = units; }
 void set_key(int vk, bool down) {
     short &state = p.keys[vk & 0xFF];
     state = static_cast<short>((state & 1) | (down ? 0x8000 : 0));
@@ -145,6 +151,7 @@ static Window *find(HWND hwnd) {
 static bool framed(DWORD style) { return (style & kFramedStyles) != 0; }
 
 static RECT client_of(const Window &w) {
+    if (w.iconic) return RECT{0, 0, 0, 0};
     RECT r = {0, 0, w.info.outer.right - w.info.outer.left, w.info.outer.bottom - w.info.outer.top};
     if (framed(w.info.style)) {
         r.right -= 2 * kFrameSide;
@@ -184,6 +191,7 @@ static void pos_changed(HWND hwnd, bool sized, bool moved) {
 }
 
 static POINT client_origin(const Window &w) {
+    if (w.iconic) return POINT{-32000, -32000};  // where Wine reports a minimised window
     bool f = framed(w.info.style);
     return POINT{w.info.outer.left + (f ? kFrameSide : 0), w.info.outer.top + (f ? kFrameTop : 0)};
 }
@@ -191,7 +199,7 @@ static POINT client_origin(const Window &w) {
 static void send_size(HWND hwnd) {
     if (Window *w = find(hwnd)) {
         RECT c = client_of(*w);
-        deliver(hwnd, WM_SIZE, 0, pack(c.right, c.bottom));
+        deliver(hwnd, WM_SIZE, w->iconic ? SIZE_MINIMIZED : SIZE_RESTORED, pack(c.right, c.bottom));
     }
 }
 
@@ -268,6 +276,7 @@ void post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     m.wParam = wparam;
     m.lParam = lparam;
     m.time = p.time;
+    m.pt = p.pointer;
     p.queue.push_back(m);
 }
 
@@ -291,6 +300,56 @@ void user_resize(HWND hwnd, int outer_width, int outer_height) {
     w->info.outer.bottom = w->info.outer.top + outer_height;
     w->info.invalid = w->info.visible;
     pos_changed(hwnd, true, false);
+}
+
+// Measured under Wine (FINDINGS.md section m): SC_MINIMIZE takes the focus,
+// then WM_WINDOWPOSCHANGED brings WM_MOVE to (-32000, -32000) and WM_SIZE
+// SIZE_MINIMIZED 0 by 0; SC_RESTORE asks WM_QUERYOPEN, moves and sizes the
+// window back with SIZE_RESTORED, gives the focus back and repaints. Neither
+// sends WM_SHOWWINDOW, and the window stays visible throughout.
+void user_minimise(HWND hwnd) {
+    Inside in("(user)");
+    deliver(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+}
+void user_restore(HWND hwnd) {
+    Inside in("(user)");
+    deliver(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+}
+
+static void minimise(HWND hwnd, bool on) {
+    Window *w = find(hwnd);
+    if (!w || w->iconic == on) return;
+    if (on) {
+        deliver(hwnd, WM_KILLFOCUS, 0, 0);
+    } else if (!deliver(hwnd, WM_QUERYOPEN, 0, 0)) {
+        return;
+    }
+    if (!(w = find(hwnd))) return;
+    w->iconic = on;
+    pos_changed(hwnd, true, true);
+    if (!on && (w = find(hwnd))) {
+        w->info.invalid = w->info.visible;
+        deliver(hwnd, WM_SETFOCUS, 0, 0);
+        deliver(hwnd, WM_ACTIVATE, 1, 0);
+    }
+}
+
+// The ANSI code page of Wine's default locale, 1252: Latin-1 but for the
+// 0x80-0x9F row, which holds typographic marks; everything else becomes '?'.
+static WPARAM narrow_1252(WPARAM unit) {
+    static const uint16_t row80[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return unit;
+    for (int i = 0; i < 32; ++i)
+        if (row80[i] && row80[i] == unit) return static_cast<WPARAM>(0x80 + i);
+    return '?';
+}
+
+static bool is_text(UINT message) {
+    return message == WM_CHAR || message == WM_SYSCHAR || message == WM_DEADCHAR;
 }
 
 Child run_in_child(const std::function<void()> &fn) {
@@ -438,7 +497,11 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
         return 0;
     case WM_SYSCOMMAND:
         if ((wparam & 0xFFF0) == SC_CLOSE) deliver(hwnd, WM_CLOSE, 0, 0);
+        if ((wparam & 0xFFF0) == SC_MINIMIZE) minimise(hwnd, true);
+        if ((wparam & 0xFFF0) == SC_RESTORE) minimise(hwnd, false);
         return 0;
+    case WM_QUERYOPEN:
+        return TRUE;
     case WM_SYSKEYDOWN:
         if (wparam == VK_F4 && (p.keys[VK_MENU] & 0x8000)) post(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
@@ -525,9 +588,16 @@ static bool take(MSG *msg) {
     return false;
 }
 
-BOOL WINAPI GetMessageA(MSG *msg, HWND hwnd, UINT min, UINT max) {
-    record("GetMessageA", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(min),
-                           static_cast<intptr_t>(max)});
+// Both retrievals hand out the same messages; the A forms narrow the
+// characters of text messages to the ANSI code page, as measured under Wine
+// (FINDINGS.md section m): the W forms keep the UTF-16 unit.
+static void retrieved(MSG *msg, bool wide) {
+    if (msg->message == WM_PAINT || msg->message == WM_QUIT) msg->pt = p.pointer;  // made on the spot
+    p.message_pos = msg->pt;
+    if (!wide && is_text(msg->message)) msg->wParam = narrow_1252(msg->wParam);
+}
+
+static BOOL get_message(MSG *msg) {
     while (!take(msg)) {
         ++p.blocked;
         size_t before = p.queue.size();
@@ -544,18 +614,67 @@ BOOL WINAPI GetMessageA(MSG *msg, HWND hwnd, UINT min, UINT max) {
     return msg->message != WM_QUIT;
 }
 
+BOOL WINAPI GetMessageA(MSG *msg, HWND hwnd, UINT min, UINT max) {
+    record("GetMessageA", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(min),
+                           static_cast<intptr_t>(max)});
+    BOOL r = get_message(msg);
+    retrieved(msg, false);
+    return r;
+}
+
+BOOL WINAPI GetMessageW(MSG *msg, HWND hwnd, UINT min, UINT max) {
+    record("GetMessageW", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(min),
+                           static_cast<intptr_t>(max)});
+    BOOL r = get_message(msg);
+    retrieved(msg, true);
+    return r;
+}
+
 BOOL WINAPI PeekMessageA(MSG *msg, HWND hwnd, UINT min, UINT max, UINT remove) {
     record("PeekMessageA", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(min),
                             static_cast<intptr_t>(max), static_cast<intptr_t>(remove)});
     if (!(remove & PM_REMOVE)) abort();  // the toolkit only ever removes
-    return take(msg);
+    if (!take(msg)) return FALSE;
+    retrieved(msg, false);
+    return TRUE;
 }
 
-// Character messages follow key presses into the queue, as on the platform.
+BOOL WINAPI PeekMessageW(MSG *msg, HWND hwnd, UINT min, UINT max, UINT remove) {
+    record("PeekMessageW", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(min),
+                            static_cast<intptr_t>(max), static_cast<intptr_t>(remove)});
+    if (!(remove & PM_REMOVE)) abort();
+    if (!take(msg)) return FALSE;
+    retrieved(msg, true);
+    return TRUE;
+}
+
+DWORD WINAPI GetMessagePos(void) {
+    record("GetMessagePos");
+    return static_cast<DWORD>(pack(p.message_pos.x, p.message_pos.y));
+}
+
+BOOL WINAPI ScreenToClient(HWND hwnd, POINT *point) {
+    record("ScreenToClient", {reinterpret_cast<intptr_t>(hwnd), point->x, point->y});
+    Window *w = find(hwnd);
+    if (!w) return FALSE;
+    POINT o = client_origin(*w);
+    point->x -= o.x;
+    point->y -= o.y;
+    return TRUE;
+}
+
+// Character messages follow key presses into the queue, as on the platform,
+// in UTF-16 form whichever function retrieved the key.
 BOOL WINAPI TranslateMessage(const MSG *msg) {
     record("TranslateMessage", {static_cast<intptr_t>(msg->message)});
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
     WPARAM vk = msg->wParam;
+    UINT char_message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    auto mapped = p.layout.find(static_cast<int>(vk & 0xFF));
+    if (mapped != p.layout.end()) {
+        for (char16_t unit : mapped->second) post(msg->hwnd, char_message, unit, msg->lParam);
+        return !mapped->second.empty();
+    }
     int ch = 0;
     if (vk >= 'A' && vk <= 'Z') ch = (p.keys[VK_SHIFT] & 0x8000) ? static_cast<int>(vk) : static_cast<int>(vk + 0x20);
     else if ((vk >= '0' && vk <= '9') || vk == ' ' || vk == 13 || vk == 27 || vk == 8 || vk == 9)
@@ -571,6 +690,16 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg) {
     if (!msg->hwnd) return 0;
     Inside in("DispatchMessageA");
     return deliver(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+// Every window here is ANSI (only RegisterClassExA exists), so the platform
+// narrows a text message for its procedure, as under Wine.
+LRESULT WINAPI DispatchMessageW(const MSG *msg) {
+    record("DispatchMessageW", {static_cast<intptr_t>(msg->message)});
+    if (!msg->hwnd) return 0;
+    Inside in("DispatchMessageW");
+    WPARAM wparam = is_text(msg->message) ? narrow_1252(msg->wParam) : msg->wParam;
+    return deliver(msg->hwnd, msg->message, wparam, msg->lParam);
 }
 
 void WINAPI PostQuitMessage(int code) {

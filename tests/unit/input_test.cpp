@@ -13,6 +13,8 @@ const int kVkLWin = 0x5B, kVkNumpad0 = 0x60, kVkNumpad1 = 0x61, kVkNumpad9 = 0x6
 const int kVkDivide = 0x6F, kVkF13 = 0x7C;
 const UINT kLButtonDblClk = 0x0203, kMouseWheel = 0x020A, kChar = 0x0102;
 const WPARAM kMkXButton1 = 0x0020;
+// Where the pointer rests, in client coordinates, while the keys arrive.
+const int kx = 12, ky = 34;
 
 // One callback call: which slot, its arguments, and twModifiers() inside it.
 struct Event {
@@ -46,22 +48,30 @@ protected:
         events.clear();
         open();
         hwnd = tw.hwnd;
+        POINT origin = {0, 0};  // the screen's corner in client coordinates
+        ScreenToClient(hwnd, &origin);
+        sim::set_pointer(kx - origin.x, ky - origin.y);
     }
-    // Every slot this Part feeds; three of them have no public setter.
+    // Every key, button and motion slot.
     void register_all() {
         twOnKey(on_key);
-        tw.key_up_cb = on_key_up;
-        tw.special_cb = on_special;
-        tw.special_up_cb = on_special_up;
+        twOnKeyUp(on_key_up);
+        twOnSpecial(on_special);
+        twOnSpecialUp(on_special_up);
         twOnButton(on_button);
         twOnDrag(on_drag);
-        tw.hover_cb = on_hover;
+        twOnHover(on_hover);
     }
-    // Sends one message the way DispatchMessageA would and returns its result,
-    // noting whether the default procedure saw it.
+    // Posts one message and dispatches it as the main loop would (without
+    // TranslateMessage), returning its result and noting whether the default
+    // procedure saw it.
     LRESULT deliver(UINT message, WPARAM wparam, LPARAM lparam = 0) {
+        sim::post(hwnd, message, wparam, lparam);
+        MSG msg;
+        EXPECT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, message);
         size_t before = sim::api_log.size();
-        LRESULT r = sim::send(hwnd, message, wparam, lparam);
+        LRESULT r = DispatchMessageA(&msg);
         defaulted = false;
         for (size_t i = before; i < sim::api_log.size(); ++i)
             defaulted |= sim::api_log[i].name == "DefWindowProcA";
@@ -144,8 +154,8 @@ TEST_F(Input, KeyCodesReachTheirSlotsOnPressAndRelease) {
         deliver(k.system ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(k.vk));
         deliver(k.system ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(k.vk));
         bool special = k.code >= 256;
-        EXPECT_EQ(events, (std::vector<Event>{{special ? "special" : "key", k.code, 0, 0, 0, k.mods},
-                                              {special ? "special_up" : "key_up", k.code, 0, 0, 0, k.mods}}));
+        EXPECT_EQ(events, (std::vector<Event>{{special ? "special" : "key", k.code, kx, ky, 0, k.mods},
+                                              {special ? "special_up" : "key_up", k.code, kx, ky, 0, k.mods}}));
         EXPECT_EQ(tw_translate_key(k.vk), k.code);
     }
 }
@@ -156,8 +166,8 @@ TEST_F(Input, CtrlKeyItselfAndAllThreeModifiersTogether) {
     deliver(WM_KEYDOWN, VK_CONTROL);
     set_modifiers(true, true, true);
     deliver(WM_SYSKEYDOWN, kVkReturn);  // Ctrl+Alt+Shift+Enter
-    EXPECT_EQ(events, (std::vector<Event>{{"key", 17, 0, 0, 0, TW_MOD_CTRL},
-                                          {"key", 13, 0, 0, 0, 1 | 4 | 8}}));
+    EXPECT_EQ(events, (std::vector<Event>{{"key", 17, kx, ky, 0, TW_MOD_CTRL},
+                                          {"key", 13, kx, ky, 0, 1 | 4 | 8}}));
     // Shift, then Ctrl, then Alt, once each per message.
     std::vector<intptr_t> asked;
     for (auto &c : sim::api_log)
@@ -170,18 +180,18 @@ TEST_F(Input, AltEnterArrivesAsSystemKeyWithAlt) {
     sim::set_key(VK_MENU, true);
     deliver(WM_SYSKEYDOWN, kVkReturn);
     deliver(WM_SYSKEYUP, kVkReturn);
-    EXPECT_EQ(events, (std::vector<Event>{{"key", 13, 0, 0, 0, TW_MOD_ALT},
-                                          {"key_up", 13, 0, 0, 0, TW_MOD_ALT}}));
+    EXPECT_EQ(events, (std::vector<Event>{{"key", 13, kx, ky, 0, TW_MOD_ALT},
+                                          {"key_up", 13, kx, ky, 0, TW_MOD_ALT}}));
 }
 
 TEST_F(Input, HeldKeyRepeatsItsPressAndReleasesOnce) {
     register_all();
     for (int i = 0; i < 3; ++i) deliver(WM_KEYDOWN, VK_LEFT);
     deliver(WM_KEYUP, VK_LEFT);
-    EXPECT_EQ(events, (std::vector<Event>{{"special", TW_KEY_LEFT, 0, 0, 0, 0},
-                                          {"special", TW_KEY_LEFT, 0, 0, 0, 0},
-                                          {"special", TW_KEY_LEFT, 0, 0, 0, 0},
-                                          {"special_up", TW_KEY_LEFT, 0, 0, 0, 0}}));
+    EXPECT_EQ(events, (std::vector<Event>{{"special", TW_KEY_LEFT, kx, ky, 0, 0},
+                                          {"special", TW_KEY_LEFT, kx, ky, 0, 0},
+                                          {"special", TW_KEY_LEFT, kx, ky, 0, 0},
+                                          {"special_up", TW_KEY_LEFT, kx, ky, 0, 0}}));
 }
 
 TEST_F(Input, EachKeySlotAloneGetsOnlyItsOwnEvents) {
@@ -246,7 +256,7 @@ TEST_F(Input, AltF4AndF10DoNotCloseOrOpenTheMenu) {
     auto delivered = sim::messages_to(hwnd);
     EXPECT_EQ(std::count(delivered.begin(), delivered.end(), WM_CLOSE), 0);
     EXPECT_EQ(std::count(delivered.begin(), delivered.end(), WM_SYSCOMMAND), 0);
-    EXPECT_EQ(events.at(1), (Event{"special", TW_KEY_F4, 0, 0, 0, TW_MOD_ALT}));
+    EXPECT_EQ(events.at(1), (Event{"special", TW_KEY_F4, kx, ky, 0, TW_MOD_ALT}));
 }
 
 // --- Modifiers ----------------------------------------------------------------
@@ -266,7 +276,7 @@ TEST_F(Input, ModifiersFollowKeysAndButtonsButNotMotion) {
                                           {"button", TW_LEFT_BUTTON, TW_DOWN, 2, 2, TW_MOD_SHIFT},
                                           {"drag", 3, 3, 0, 0, TW_MOD_SHIFT},
                                           {"button", TW_LEFT_BUTTON, TW_UP, 4, 4, TW_MOD_CTRL},
-                                          {"key", 'k', 0, 0, 0, 0}}));
+                                          {"key", 'k', kx, ky, 0, 0}}));
     EXPECT_EQ(twModifiers(), 0);
 }
 
@@ -293,7 +303,7 @@ TEST_F(Input, OnlyTheHighBitMeansHeld) {
     deliver(WM_KEYDOWN, 'A');
     sim::set_key(VK_CONTROL, true);
     deliver(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL);
-    EXPECT_EQ(events, (std::vector<Event>{{"key", 'a', 0, 0, 0, 0},
+    EXPECT_EQ(events, (std::vector<Event>{{"key", 'a', kx, ky, 0, 0},
                                           {"button", TW_LEFT_BUTTON, TW_DOWN, 0, 0, TW_MOD_CTRL}}));
 }
 

@@ -112,6 +112,7 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
+#define WM_QUERYOPEN 0x0013
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
 #define WM_ACTIVATEAPP 0x001C
@@ -128,6 +129,7 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
+#define WM_DEADCHAR 0x0103
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
 #define WM_SYSCHAR 0x0106
@@ -142,10 +144,15 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define WM_MBUTTONUP 0x0208
 #define WM_MOUSEWHEEL 0x020A
 
+#define SC_MINIMIZE 0xF020
 #define SC_CLOSE 0xF060
+#define SC_RESTORE 0xF120
 #define SC_KEYMENU 0xF100
 #define SC_SCREENSAVE 0xF140
 #define SC_MONITORPOWER 0xF170
+
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
 
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
@@ -228,6 +235,11 @@ BOOL WINAPI GetMessageA(MSG *msg, HWND hwnd, UINT min, UINT max);
 BOOL WINAPI PeekMessageA(MSG *msg, HWND hwnd, UINT min, UINT max, UINT remove);
 BOOL WINAPI TranslateMessage(const MSG *msg);
 LRESULT WINAPI DispatchMessageA(const MSG *msg);
+BOOL WINAPI GetMessageW(MSG *msg, HWND hwnd, UINT min, UINT max);
+BOOL WINAPI PeekMessageW(MSG *msg, HWND hwnd, UINT min, UINT max, UINT remove);
+LRESULT WINAPI DispatchMessageW(const MSG *msg);
+DWORD WINAPI GetMessagePos(void);
+BOOL WINAPI ScreenToClient(HWND hwnd, POINT *point);
 void WINAPI PostQuitMessage(int code);
 BOOL WINAPI ValidateRect(HWND hwnd, const RECT *rect);
 BOOL WINAPI GetClientRect(HWND hwnd, RECT *rect);

@@ -1,0 +1,58 @@
+/*
+ * Prints every event the window receives, one line each, on standard output:
+ *
+ *   key K X Y          key up K X Y        special K X Y    special up K X Y
+ *   button B S X Y     drag X Y            hover X Y        wheel D X Y
+ *   char U+XXXX        visibility V        resize W H
+ *
+ * K is the toolkit's key code (TW_KEY_* for special keys), X Y the pointer in
+ * client coordinates, B the button (0 left, 1 middle, 2 right), S 1 for a
+ * press and 0 for a release, D the wheel's turn in units of 120 a notch,
+ * positive away from the user. Esc ends the program (after printing its key).
+ */
+#include <stdio.h>
+
+#include "tarnwick.h"
+
+static void line(const char *format, int a, int b, int c, int d) {
+    printf(format, a, b, c, d);
+    fflush(stdout); /* one line at a time, for whoever reads the other end */
+}
+
+static void draw(void) { twSwapBuffers(); }
+static void resize(int w, int h) { line("resize %d %d\n", w, h, 0, 0); }
+static void key(int k, int x, int y) {
+    line("key %d %d %d\n", k, x, y, 0);
+    if (k == 27) twQuit();
+}
+static void key_up(int k, int x, int y) { line("key up %d %d %d\n", k, x, y, 0); }
+static void special(int k, int x, int y) { line("special %d %d %d\n", k, x, y, 0); }
+static void special_up(int k, int x, int y) { line("special up %d %d %d\n", k, x, y, 0); }
+static void button(int b, int s, int x, int y) { line("button %d %d %d %d\n", b, s, x, y); }
+static void drag(int x, int y) { line("drag %d %d\n", x, y, 0, 0); }
+static void hover(int x, int y) { line("hover %d %d\n", x, y, 0, 0); }
+static void wheel(int d, int x, int y) { line("wheel %d %d %d\n", d, x, y, 0); }
+static void character(unsigned int c) { line("char U+%04X\n", (int)c, 0, 0, 0); }
+static void visibility(int v) { line("visibility %d\n", v, 0, 0, 0); }
+
+int main(int argc, char **argv) {
+    twInit(&argc, argv);
+    twSetWindowSize(400, 300);
+    twSetDisplayMode(TW_MODE_DOUBLE);
+    /* Registered before the window opens, so that its first showing is seen. */
+    twOnVisibility(visibility);
+    twOpenWindow("tarnwick events");
+    twOnDraw(draw);
+    twOnResize(resize);
+    twOnKey(key);
+    twOnKeyUp(key_up);
+    twOnSpecial(special);
+    twOnSpecialUp(special_up);
+    twOnButton(button);
+    twOnDrag(drag);
+    twOnHover(hover);
+    twOnWheel(wheel);
+    twOnChar(character);
+    twRun();
+    return 0;
+}

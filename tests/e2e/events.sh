@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The events example under Wine with real X input: arrows and F-keys with
+# and without Shift and their releases, letters with their characters, hover,
+# the wheel, typed non-ASCII text (Latin, Cyrillic, Greek and one character
+# beyond the BMP), a drag, and minimise and restore. Every line the example
+# prints after the focusing click must be exactly the one the input calls
+# for, in order.
+TW_DEMO=${TW_BUILD:?}/examples/tarnwick-events.exe
+source "$(dirname "$0")/demo_session.bash"
+
+title="tarnwick events"
+out=$session_dir/stdout
+wine "$TW_DEMO" </dev/null >"$out" 2>"$session_dir/stderr" &
+demo_pid=$!
+if ! read -r WX WY WW WH < <("$TW_SOURCE/tools/wine-window" "$TW_WINE_DIR" "$title" 60); then
+    fail "no window"
+    exit 1
+fi
+[[ $WW == 400 && $WH == 300 ]] || fail "client area ${WW}x${WH}, expected 400x300"
+
+# at X Y: the pointer to client point (X, Y).
+at() { xdotool mousemove $((WX + $1)) $((WY + $2)); }
+
+# Focus follows the pointer without a window manager: point and click first.
+# Whatever the window printed up to here (its showing, its first size, a
+# hover where the pointer happened to be) is not compared.
+at 100 50
+xdotool click 1
+sleep 0.5
+skip=$(wc -l <"$out")
+
+# Minimising and restoring as a window manager would: by the WM_STATE
+# property of the window, which Wine watches (FINDINGS.md section m). Wine
+# ignores the first change out of the withdrawn state, so Normal comes first.
+wm_state() {
+    python3 - "$1" "$2" <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                              ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+x.XFlush.argtypes = x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+atom = x.XInternAtom(d, b"WM_STATE", 0)
+data = (ctypes.c_long * 2)(int(sys.argv[2]), 0)  # state, icon window
+x.XChangeProperty(d, int(sys.argv[1]), atom, atom, 32, 0, data, 2)
+x.XFlush(d)
+x.XCloseDisplay(d)
+PY
+}
+xid=$(xdotool search --name "^$title\$" | head -1)
+
+# Key codes: Left 0xFF51, F1 0xFFBE, F10 0xFFC7, F12 0xFFC9, Shift 16.
+expected=(
+    "special 65361 100 50" "special up 65361 100 50"
+    "key 16 100 50" "special 65361 100 50" "key up 16 100 50" "special up 65361 100 50"
+    "special 65470 100 50" "special up 65470 100 50"
+    "special 65479 100 50" "special up 65479 100 50"
+    "key 16 100 50" "special 65481 100 50" "key up 16 100 50" "special up 65481 100 50"
+    "key 97 100 50" "char U+0061" "key up 97 100 50"
+    "key 16 100 50" "key 97 100 50" "char U+0041" "key up 16 100 50" "key up 97 100 50"
+    "hover 150 80"
+    "wheel 120 150 80" "wheel -120 150 80"
+    "char U+00E9" "char U+0436" "char U+03BB" "char U+1F600"
+    "button 2 1 150 80" "drag 170 90" "button 2 0 170 90"
+    "resize 0 0" "visibility 0" "resize 400 300" "visibility 1"
+    "hover 60 70"
+    "key 27 60 70"
+)
+xdotool key Left shift+Left F1 F10 shift+F12 a shift+a
+sleep 0.3
+at 150 80
+sleep 0.3
+xdotool click 4 click 5
+sleep 0.3
+xdotool type --delay 150 'é'
+xdotool type --delay 150 'жλ😀'
+sleep 0.3
+xdotool mousedown 3
+sleep 0.2
+at 170 90
+sleep 0.2
+xdotool mouseup 3
+sleep 0.3
+wm_state "$xid" 1
+sleep 0.5
+wm_state "$xid" 3
+sleep 1
+wm_state "$xid" 1
+sleep 1
+at 60 70
+sleep 0.3
+xdotool key Escape
+demo_expect_clean_exit "Escape"
+
+# NOTE: xdotool types a character missing from the keymap on a spare key,
+# which Wine reports as virtual key 0xDF (223) and, once the keymap changes
+# again, without its release (FINDINGS.md section m). Those key lines say
+# nothing about the text and are left out; the characters are compared.
+# The C runtime's text mode ends each line with CR LF.
+got=$(tail -n +$((skip + 1)) "$out" | tr -d '\r' | grep -Ev '^key( up)? 223 ' || true)
+want=$(printf '%s\n' "${expected[@]}")
+if [[ $got != "$want" ]]; then
+    fail "the printed events differ from the input sent:"
+    diff <(echo "$want") <(echo "$got") >&2 || true
+else
+    echo "${#expected[@]} events printed as sent"
+fi
+exit $((failures > 0))
