@@ -11,6 +11,9 @@ int twModifiers(void) { return tw.modifiers; }
 
 // System key messages are consumed like the others, so Alt+key reaches the
 // key callback and the platform's Alt+F4 and F10 handling never runs.
+// NOTE: every key pressed while Alt is down, and F10 alone, arrives as
+// WM_SYSKEYDOWN/WM_SYSKEYUP, and Alt released after another key as WM_KEYUP
+// (Wine under xdotool, tools/event-printer/FINDINGS.md j).
 bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_KEYDOWN:
@@ -51,6 +54,8 @@ static void tw_mouse_button(int button, int state, WPARAM, LPARAM lparam) {
 
 // GetKeyState answers for the message being handled, not for the keyboard
 // as it is now, which is what a callback asking twModifiers wants.
+// NOTE: the state already includes the message itself: Shift reads down
+// inside its own WM_KEYDOWN and up inside its WM_KEYUP (FINDINGS.md j).
 void tw_update_modifiers() {
     static const struct { int vk, bit; } keys[] = {
         {VK_SHIFT, TW_MOD_SHIFT}, {VK_CONTROL, TW_MOD_CTRL}, {VK_MENU, TW_MOD_ALT}};

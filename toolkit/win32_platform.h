@@ -45,6 +45,7 @@ struct TwState {
     int double_buffered = 0;
     int samples = 0;
     int srgb = 0;
+    int rgba = 0;  // pixel type: 1 RGBA, 0 colour-index (and before any format)
 
     // Window state.
     int win_width = 0;  // last known client size

@@ -37,7 +37,7 @@ TEST_F(Query, BeforeTwInitTheStoredDefaultsAndTheScreen) {
     sim::set_screen(900, 700);
     expect_keys({{TWQ_COLOR_BITS, 0},  {TWQ_STENCIL_BITS, 0},    {TWQ_DEPTH_BITS, 0},
                  {TWQ_RED_BITS, 0},    {TWQ_GREEN_BITS, 0},      {TWQ_BLUE_BITS, 0},
-                 {TWQ_ALPHA_BITS, 0},  {TWQ_DOUBLE_BUFFERED, 0}, {TWQ_RGBA, 1},
+                 {TWQ_ALPHA_BITS, 0},  {TWQ_DOUBLE_BUFFERED, 0}, {TWQ_RGBA, 0},
                  {TWQ_SAMPLES, 0},     {TWQ_RESERVED_14, 0},     {TWQ_SRGB, 0},
                  {TWQ_RESERVED_16, 0}, {TWQ_SCREEN_WIDTH, 900},  {TWQ_SCREEN_HEIGHT, 700},
                  {TWQ_DISPLAY_MODE, 0}, {TWQ_INIT_X, -1},        {TWQ_INIT_Y, 0},
@@ -50,7 +50,7 @@ TEST_F(Query, BeforeTheWindowTheConfigurationAsStored) {
     twSetDisplayMode(TW_MODE_INDEX | TW_MODE_MULTISAMPLE);
     expect_keys({{TWQ_INIT_X, 112}, {TWQ_INIT_Y, 87}, {TWQ_INIT_WIDTH, 256}, {TWQ_INIT_HEIGHT, 256},
                  {TWQ_DISPLAY_MODE, TW_MODE_INDEX | TW_MODE_MULTISAMPLE},
-                 {TWQ_RGBA, 1},  // even with colour-index asked for
+                 {TWQ_RGBA, 0},  // no format yet, whatever was asked for
                  {TWQ_SAMPLES, 0}, {TWQ_COLOR_BITS, 0}, {TWQ_SCREEN_WIDTH, 900}, {TWQ_SCREEN_HEIGHT, 700}});
     twSetWindowSize(-5, 0);  // stored unchecked
     expect_keys({{TWQ_INIT_WIDTH, -5}, {TWQ_INIT_HEIGHT, 0}});
