@@ -8,6 +8,7 @@
 //   probe ...      the throw-away window's classic choice and entry points
 //   arb N: ...     every format as wglGetPixelFormatAttribivARB reads it
 //   pfd N: ...     every format as DescribePixelFormat describes it
+//                  (these two only with the argument "tables")
 //   mode M ...     the extension choice for display mode M, attempt by
 //                  attempt as the toolkit makes it, and the read-back
 //   order ...      the first formats the extension chooser lists for a
