@@ -153,6 +153,11 @@ int tw_choose_format(int mode) {
     }
 }
 
+// NOTE: the counts asked for are lower bounds and Wine's chooser ranks more
+// depth bits first: a request for 16 depth bits gets a format with 32 and
+// no stencil, and one for 1 accumulation bit may get none at all (measured
+// with tools/event-printer/format_printer.cpp, FINDINGS.md b). So the
+// framebuffer fields come from the chosen format, never from the request.
 static void tw_read_extended_format(int format) {
     static const int attributes[] = {
         WGL_RED_BITS_ARB,   WGL_GREEN_BITS_ARB,   WGL_BLUE_BITS_ARB,
@@ -163,4 +168,8 @@ static void tw_read_extended_format(int format) {
                      &tw.double_buffered, &tw.srgb, &tw.samples};
     for (int i = 0; i < 9; ++i)
         tw.get_pixel_format_attrib_fn(tw.hdc, format, 0, 1, &attributes[i], fields[i]);
+    static const int pixel_type = WGL_PIXEL_TYPE_ARB;
+    int type = 0;
+    tw.get_pixel_format_attrib_fn(tw.hdc, format, 0, 1, &pixel_type, &type);
+    tw.rgba = type == WGL_TYPE_RGBA_ARB ? 1 : 0;
 }

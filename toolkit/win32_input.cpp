@@ -14,6 +14,9 @@ int twModifiers(void) { return tw.modifiers; }
 
 // System key messages are consumed like the others, so Alt+key reaches the
 // key callback and the platform's Alt+F4 and F10 handling never runs.
+// NOTE: every key pressed while Alt is down, and F10 alone, arrives as
+// WM_SYSKEYDOWN/WM_SYSKEYUP, and Alt released after another key as WM_KEYUP
+// (Wine under xdotool, tools/event-printer/FINDINGS.md j).
 bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_KEYDOWN:
@@ -56,7 +59,7 @@ static void tw_key(TwKeyFn ordinary, TwKeyFn special, WPARAM wparam) {
     TwKeyFn fn = code < 256 ? ordinary : special;
     if (!fn) return;
     // GetMessagePos is where the pointer was when this key message was made,
-    // not where it is now (measured under Wine: FINDINGS.md section m). It
+    // not where it is now (measured under Wine: FINDINGS.md section o). It
     // is asked only for a callback, so that a program with no key callbacks
     // makes the same platform calls as before key positions existed.
     tw_client_point(GetMessagePos(), &tw.key_x, &tw.key_y);
@@ -81,6 +84,8 @@ static void tw_mouse_button(int button, int state, WPARAM, LPARAM lparam) {
 
 // GetKeyState answers for the message being handled, not for the keyboard
 // as it is now, which is what a callback asking twModifiers wants.
+// NOTE: the state already includes the message itself: Shift reads down
+// inside its own WM_KEYDOWN and up inside its WM_KEYUP (FINDINGS.md j).
 void tw_update_modifiers() {
     static const struct { int vk, bit; } keys[] = {
         {VK_SHIFT, TW_MOD_SHIFT}, {VK_CONTROL, TW_MOD_CTRL}, {VK_MENU, TW_MOD_ALT}};
@@ -111,7 +116,7 @@ int tw_translate_key(int vk) {
 // letters and each half of a surrogate pair as '?'. A Unicode procedure does
 // not help while the loop retrieves with GetMessageA, which has already
 // narrowed the character. Only retrieval with GetMessageW/PeekMessageW hands
-// over the UTF-16 unit (FINDINGS.md section m). So the loop retrieves and
+// over the UTF-16 unit (FINDINGS.md section o). So the loop retrieves and
 // dispatches with the W functions, and takes WM_CHAR straight from the
 // message, only while a char callback is registered; without one it makes the
 // A calls it always made and the window procedure sees exactly what it always

@@ -10,6 +10,10 @@ void twFullscreen(void) {
     tw.saved_y = rect.top;
     int width, height;
     tw_screen_size(&width, &height);
+    // NOTE: the new style also drops WS_VISIBLE and leaves both rectangles
+    // framed; only the SetWindowPos recomputes the frame and sends the one
+    // WM_SIZE, and SWP_SHOWWINDOW shows the window again without a
+    // WM_SHOWWINDOW (Wine, tools/event-printer/FINDINGS.md g).
     SetWindowLongA(tw.hwnd, GWL_STYLE, 0);
     SetWindowPos(tw.hwnd, HWND_TOPMOST, 0, 0, width, height, SWP_SHOWWINDOW);
     tw.fullscreen = 1;

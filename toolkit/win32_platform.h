@@ -45,6 +45,7 @@ struct TwState {
     int double_buffered = 0;
     int samples = 0;
     int srgb = 0;
+    int rgba = 1;  // pixel type: 1 RGBA, 0 colour-index; RGBA until a format says otherwise
 
     // Window state.
     int win_width = 0;  // last known client size

@@ -56,6 +56,13 @@ static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode) {
 
 // What was set, not what was asked for: the description overwrites the
 // request in place.
+// NOTE: ChoosePixelFormat returns the closest format, not one that has what
+// the descriptor asked for: under Wine 8 alpha bits get none, stereo gets
+// mono and 8 stencil bits bring 24 depth bits along (measured with
+// tools/event-printer/format_printer.cpp, FINDINGS.md b), and by its
+// documented contract a driver without a double-buffered format answers
+// with a single-buffered one. So every field, double buffering included,
+// comes from the description.
 static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format) {
     DescribePixelFormat(tw.hdc, format, sizeof *pfd, pfd);
     tw.red_bits = pfd->cRedBits;
@@ -67,6 +74,7 @@ static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format) {
     tw.double_buffered = (pfd->dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0;
     tw.samples = 0;
     tw.srgb = 0;
+    tw.rgba = pfd->iPixelType == PFD_TYPE_RGBA ? 1 : 0;
 }
 
 // Runs inside DispatchMessageA and nested inside the platform calls that send
@@ -95,6 +103,9 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     }
 
     case WM_PAINT:
+        // NOTE: a window left invalid gets WM_PAINT from every GetMessageA
+        // and PeekMessageA, back to back, until it is validated (Wine,
+        // tools/event-printer/FINDINGS.md d); drawing waits for the loop.
         tw.redraw_pending = 1;
         ValidateRect(hwnd, nullptr);
         return 0;
@@ -104,11 +115,16 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         return 0;
 
     case WM_SHOWWINDOW:
+        // NOTE: only ShowWindow sends this: neither SWP_SHOWWINDOW nor the
+        // hiding inside DestroyWindow does (Wine, FINDINGS.md g and h).
         tw.visible = static_cast<int>(wparam);
         if (tw.visibility_cb) tw.visibility_cb(wparam ? 1 : 0);
         return 0;
 
     case WM_SYSCOMMAND:
+        // NOTE: DefWindowProcA turns Alt+key, a lone Alt and F10 into
+        // SC_KEYMENU, and Alt+Return then runs a menu loop nested in the
+        // key's dispatch (Wine, tools/event-printer/FINDINGS.md j).
         // Keep the keyboard menu, the screen saver and monitor power-down away
         // from a GL window; the low four bits carry the platform's own
         // move/size detail and must reach DefWindowProcA intact.

@@ -30,7 +30,7 @@ sleep 0.5
 skip=$(wc -l <"$out")
 
 # Minimising and restoring as a window manager would: by the WM_STATE
-# property of the window, which Wine watches (FINDINGS.md section m). Wine
+# property of the window, which Wine watches (FINDINGS.md section o). Wine
 # ignores the first change out of the withdrawn state, so Normal comes first.
 wm_state() {
     python3 - "$1" "$2" <<'PY'
@@ -98,7 +98,7 @@ demo_expect_clean_exit "Escape"
 
 # NOTE: xdotool types a character missing from the keymap on a spare key,
 # which Wine reports as virtual key 0xDF (223) and, once the keymap changes
-# again, without its release (FINDINGS.md section m). Those key lines say
+# again, without its release (FINDINGS.md section o). Those key lines say
 # nothing about the text and are left out; the characters are compared.
 # The C runtime's text mode ends each line with CR LF.
 got=$(tail -n +$((skip + 1)) "$out" | tr -d '\r' | grep -Ev '^key( up)? 223 ' || true)

@@ -25,6 +25,7 @@ struct Format {
     int rgba = 1;  // 0: colour-index
     int draw_to_window = 1;
     int support_opengl = 1;
+    int accelerated = 1;  // 0: the GDI software format (WGL_NO_ACCELERATION_ARB)
     int double_buffer = 1;
     int stereo = 0;
     int color_bits = 32;
@@ -51,9 +52,12 @@ struct Driver {
     bool chooser_reports_none = false;
 };
 
-// The driver Wine with llvmpipe shows on these machines: single and double
-// buffered RGBA formats, with and without depth, up to 4 samples, and
-// sRGB-capable ones.
+// The driver Wine with llvmpipe shows on these machines: its 480 described
+// formats, in its order (tools/event-printer/FINDINGS.md section b): RGBA
+// only, 32 colour bits with alpha then 24 without, depth 0/16/24/32 and 24
+// with 8 stencil bits, single and double buffered, with and without 64
+// accumulation bits, up to 4 samples, sRGB-capable copies; no stereo and no
+// colour-index format.
 Driver wine_like_driver();
 // No extension entry points at all: only the classic path works.
 Driver classic_driver();
@@ -127,6 +131,9 @@ struct WindowInfo {
     std::string class_name, title;
     DWORD style = 0;
     RECT outer = {};
+    // How far the client area lies inside the outer rectangle on each side:
+    // worked out from the style only when the frame is recomputed.
+    RECT frame = {};
     bool visible = false, topmost = false, destroyed = false, invalid = false;
     int pixel_format = 0;
 };

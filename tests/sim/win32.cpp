@@ -12,14 +12,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <set>
+#include <tuple>
 
 #include "sim.h"
 
 namespace sim {
 
-// Frame of a WS_OVERLAPPEDWINDOW window as the platform reports it.
+// Frame of a WS_OVERLAPPEDWINDOW window as the platform reports it: 4 px
+// left, right and bottom, 19 caption + 4 frame on top (FINDINGS.md k, g),
+// although without a window manager nothing draws it.
 static const int kFrameSide = 4;
 static const int kFrameTop = 23;
 static const int kFrameBottom = 4;
@@ -30,6 +35,7 @@ struct Window {
     WNDPROC proc = nullptr;
     HDC dc = nullptr;
     bool iconic = false;  // minimised: client 0 by 0 at (-32000, -32000)
+    bool shown_before = false;  // the first ShowWindow sends WM_SIZE and WM_MOVE
 };
 
 struct Class {
@@ -83,21 +89,49 @@ void reset(const Driver &driver) {
     reset_gl();
 }
 
+// The formats in the order Wine lists them (FINDINGS.md b, from
+// format_printer's table): four blocks of 120, the second and fourth
+// sRGB-capable; in each block 32 colour bits with 8 alpha, then 24 without;
+// for each colour size eight formats per depth/stencil pair (single, its GDI
+// software twin, single with accumulation, its twin, then double, double
+// with accumulation, twice over), then four multisampled ones per pair
+// (single, its twin, double twice). Wine counts 930 formats through
+// WGL_NUMBER_PIXEL_FORMATS_ARB, but the 450 past these (10-10-10-2 and
+// 5-6-5 colour) are neither described nor ever chosen, so they are left out.
 Driver wine_like_driver() {
+    struct DepthStencil {
+        int depth, stencil;
+    };
+    const DepthStencil pairs[] = {{0, 0}, {16, 0}, {24, 0}, {24, 8}, {32, 0}};
+    struct Variant {
+        int double_buffer, accelerated, accum;
+    };
+    const Variant plain[] = {{0, 1, 0}, {0, 0, 0}, {0, 1, 64}, {0, 0, 64},
+                             {1, 1, 0}, {1, 1, 64}, {1, 1, 0}, {1, 1, 64}};
+    const Variant multisampled[] = {{0, 1, 0}, {0, 0, 0}, {1, 1, 0}, {1, 1, 0}};
     Driver d;
-    for (int srgb = 0; srgb <= 1; ++srgb)
-        for (int samples : {0, 2, 4})
-            for (int dbl = 1; dbl >= 0; --dbl)
-                for (int depth : {24, 0}) {
-                    Format f;
-                    f.double_buffer = dbl;
-                    f.depth = depth;
-                    f.stencil = depth ? 8 : 0;
-                    f.samples = samples;
-                    f.sample_buffers = samples ? 1 : 0;
-                    f.srgb = srgb;
-                    d.formats.push_back(f);
-                }
+    for (int block = 0; block < 4; ++block)
+        for (int alpha : {8, 0}) {
+            Format base;
+            base.srgb = block % 2;
+            base.alpha = alpha;
+            base.color_bits = 24 + alpha;
+            for (int samples : {0, 4})
+                for (const DepthStencil &ds : pairs)
+                    for (const Variant &v : samples ? std::vector<Variant>(std::begin(multisampled),
+                                                                           std::end(multisampled))
+                                                    : std::vector<Variant>(std::begin(plain), std::end(plain))) {
+                        Format f = base;
+                        f.depth = ds.depth;
+                        f.stencil = ds.stencil;
+                        f.double_buffer = v.double_buffer;
+                        f.accelerated = v.accelerated;
+                        f.accum = v.accum;
+                        f.samples = samples;
+                        f.sample_buffers = samples ? 1 : 0;
+                        d.formats.push_back(f);
+                    }
+        }
     return d;
 }
 
@@ -150,15 +184,23 @@ static Window *find(HWND hwnd) {
 
 static bool framed(DWORD style) { return (style & kFramedStyles) != 0; }
 
+// Works the frame out from the style, as WM_NCCALCSIZE does: at creation and
+// whenever SetWindowPos resizes the window or is told SWP_FRAMECHANGED. A new
+// style alone leaves the frame, and so both rectangles, as they were
+// (FINDINGS.md g: after SetWindowLongA(GWL_STYLE, 0) GetClientRect still
+// reports the framed 1024x768 until the SetWindowPos).
+static void recompute_frame(Window &w) {
+    bool f = framed(w.info.style);
+    w.info.frame = f ? RECT{kFrameSide, kFrameTop, kFrameSide, kFrameBottom} : RECT{0, 0, 0, 0};
+}
+
 static RECT client_of(const Window &w) {
     if (w.iconic) return RECT{0, 0, 0, 0};
-    RECT r = {0, 0, w.info.outer.right - w.info.outer.left, w.info.outer.bottom - w.info.outer.top};
-    if (framed(w.info.style)) {
-        r.right -= 2 * kFrameSide;
-        r.bottom -= kFrameTop + kFrameBottom;
-        if (r.right < 0) r.right = 0;
-        if (r.bottom < 0) r.bottom = 0;
-    }
+    const RECT &f = w.info.frame;
+    RECT r = {0, 0, w.info.outer.right - w.info.outer.left - f.left - f.right,
+              w.info.outer.bottom - w.info.outer.top - f.top - f.bottom};
+    if (r.right < 0) r.right = 0;
+    if (r.bottom < 0) r.bottom = 0;
     return r;
 }
 
@@ -192,8 +234,7 @@ static void pos_changed(HWND hwnd, bool sized, bool moved) {
 
 static POINT client_origin(const Window &w) {
     if (w.iconic) return POINT{-32000, -32000};  // where Wine reports a minimised window
-    bool f = framed(w.info.style);
-    return POINT{w.info.outer.left + (f ? kFrameSide : 0), w.info.outer.top + (f ? kFrameTop : 0)};
+    return POINT{w.info.outer.left + w.info.frame.left, w.info.outer.top + w.info.frame.top};
 }
 
 static void send_size(HWND hwnd) {
@@ -298,11 +339,12 @@ void user_resize(HWND hwnd, int outer_width, int outer_height) {
     if (!w) return;
     w->info.outer.right = w->info.outer.left + outer_width;
     w->info.outer.bottom = w->info.outer.top + outer_height;
+    recompute_frame(*w);
     w->info.invalid = w->info.visible;
     pos_changed(hwnd, true, false);
 }
 
-// Measured under Wine (FINDINGS.md section m): SC_MINIMIZE takes the focus,
+// Measured under Wine (FINDINGS.md section o): SC_MINIMIZE takes the focus,
 // then WM_WINDOWPOSCHANGED brings WM_MOVE to (-32000, -32000) and WM_SIZE
 // SIZE_MINIMIZED 0 by 0; SC_RESTORE asks WM_QUERYOPEN, moves and sizes the
 // window back with SIZE_RESTORED, gives the focus back and repaints. Neither
@@ -433,11 +475,13 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
     w.info.title = window_name ? window_name : "";
     w.info.style = style & ~static_cast<DWORD>(WS_VISIBLE);
     w.info.outer = RECT{x, y, x + width, y + height};
+    recompute_frame(w);
     w.proc = cls->second.proc;
     p.windows.push_back(w);
     HWND hwnd = reinterpret_cast<HWND>(static_cast<intptr_t>(p.windows.size()));
     p.windows.back().dc = reinterpret_cast<HDC>(static_cast<intptr_t>(0x1000 + p.windows.size()));
 
+    // Wine's order inside CreateWindowExA (FINDINGS.md a, and the probe's).
     Inside in("CreateWindowExA");
     deliver(hwnd, WM_GETMINMAXINFO, 0, 0);
     if (!deliver(hwnd, WM_NCCREATE, 0, 0)) {
@@ -446,10 +490,12 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
     }
     deliver(hwnd, WM_NCCALCSIZE, 0, 0);
     deliver(hwnd, WM_CREATE, 0, 0);
-    // No WM_SIZE or WM_MOVE yet: the first ShowWindow sends them.
+    // No WM_SIZE or WM_MOVE yet: the first ShowWindow sends them (FINDINGS.md a).
     return find(hwnd) ? hwnd : nullptr;
 }
 
+// Activation as showing sends it (FINDINGS.md c) and deactivation as hiding
+// and destroying a shown window send it (m, h).
 static void activate(HWND hwnd, bool on) {
     if (on) {
         deliver(hwnd, WM_ACTIVATEAPP, 1, 0);
@@ -468,6 +514,8 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     record("DestroyWindow", {reinterpret_cast<intptr_t>(hwnd)});
     Window *w = find(hwnd);
     if (!w) return FALSE;
+    // A shown window is hidden first, without WM_SHOWWINDOW(0); a never-shown
+    // one goes straight to WM_DESTROY (FINDINGS.md h, probe window).
     Inside in("DestroyWindow");
     if (w->info.visible) {
         deliver(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
@@ -488,6 +536,8 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     record("DefWindowProcA", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(message),
                               static_cast<intptr_t>(wparam), lparam});
+    // What Wine's DefWindowProcA sends or posts for these (FINDINGS.md i, j,
+    // f); the rest it answers quietly as far as the toolkit can tell.
     Inside in("DefWindowProcA");
     switch (message) {
     case WM_NCCREATE:
@@ -524,13 +574,17 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     return 0;
 }
 
+// Showing (FINDINGS.md c) and hiding (m). Hiding waits ~2 s under Wine for
+// a window manager that is not there; nothing here depends on that.
 BOOL WINAPI ShowWindow(HWND hwnd, int command) {
     record("ShowWindow", {reinterpret_cast<intptr_t>(hwnd), command});
     Window *w = find(hwnd);
     if (!w) return FALSE;
     bool was = w->info.visible;
     bool show = command != SW_HIDE;
-    if (was == show) return was;
+    if (was == show) return was;  // nothing delivered (m: SW_SHOWNORMAL while shown)
+    bool first = show && !w->shown_before;
+    if (show) w->shown_before = true;
     Inside in("ShowWindow");
     deliver(hwnd, WM_SHOWWINDOW, show, 0);
     deliver(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
@@ -544,8 +598,11 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
         deliver(hwnd, WM_ERASEBKGND, 0, 0);
     }
     pos_changed(hwnd, false, false);
-    // Showing sends the size and place itself, the first time and every time.
-    if (show) {
+    if (!show) activate(hwnd, false);
+    // Only the first showing sends the size and place, from ShowWindow itself
+    // rather than from WM_WINDOWPOSCHANGED (c); showing again after SW_HIDE,
+    // with SW_SHOWNORMAL or SW_SHOW, sends neither (m).
+    if (first) {
         send_size(hwnd);
         send_move(hwnd);
     }
@@ -563,7 +620,8 @@ HWND WINAPI SetFocus(HWND hwnd) {
 }
 
 // Posted messages first, then the quit message, then paint: the platform's
-// own order of retrieval.
+// own order of retrieval. An invalid window gets WM_PAINT again and again
+// until it is validated (FINDINGS.md d, e).
 static bool take(MSG *msg) {
     if (!p.queue.empty()) {
         *msg = p.queue.front();
@@ -590,7 +648,7 @@ static bool take(MSG *msg) {
 
 // Both retrievals hand out the same messages; the A forms narrow the
 // characters of text messages to the ANSI code page, as measured under Wine
-// (FINDINGS.md section m): the W forms keep the UTF-16 unit.
+// (FINDINGS.md section o): the W forms keep the UTF-16 unit.
 static void retrieved(MSG *msg, bool wide) {
     if (msg->message == WM_PAINT || msg->message == WM_QUIT) msg->pt = p.pointer;  // made on the spot
     p.message_pos = msg->pt;
@@ -663,8 +721,8 @@ BOOL WINAPI ScreenToClient(HWND hwnd, POINT *point) {
     return TRUE;
 }
 
-// Character messages follow key presses into the queue, as on the platform,
-// in UTF-16 form whichever function retrieved the key.
+// Character messages follow key presses into the queue, as on the platform
+// (FINDINGS.md j), in UTF-16 form whichever function retrieved the key.
 BOOL WINAPI TranslateMessage(const MSG *msg) {
     record("TranslateMessage", {static_cast<intptr_t>(msg->message)});
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
@@ -731,6 +789,7 @@ BOOL WINAPI GetWindowRect(HWND hwnd, RECT *rect) {
     return TRUE;
 }
 
+// FINDINGS.md k: the overlapped frame on every side; style 0 changes nothing.
 BOOL WINAPI AdjustWindowRect(RECT *rect, DWORD style, BOOL menu) {
     record("AdjustWindowRect", {rect->left, rect->top, rect->right, rect->bottom,
                                 static_cast<intptr_t>(style), menu});
@@ -743,6 +802,10 @@ BOOL WINAPI AdjustWindowRect(RECT *rect, DWORD style, BOOL menu) {
     return TRUE;
 }
 
+// FINDINGS.md g and n: WM_STYLECHANGING and WM_STYLECHANGED around the new
+// style, which never keeps WS_VISIBLE; the rectangles stay as they were (see
+// recompute_frame). Wine also adds WS_CLIPSIBLINGS to the stored style;
+// nothing the toolkit does depends on it, so the style is kept as given.
 LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) {
     record("SetWindowLongA", {reinterpret_cast<intptr_t>(hwnd), index, value});
     Window *w = find(hwnd);
@@ -760,6 +823,11 @@ LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) {
     return old;
 }
 
+// FINDINGS.md f, g and n: the size is the outer size; WM_NCCALCSIZE comes
+// with a new size or SWP_FRAMECHANGED, and only then is the frame worked out
+// again from the style; DefWindowProcA(WM_WINDOWPOSCHANGED) sends WM_MOVE
+// and then WM_SIZE as the client area moved or changed size; SWP_SHOWWINDOW
+// shows the window without WM_SHOWWINDOW.
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
     record("SetWindowPos", {reinterpret_cast<intptr_t>(hwnd), reinterpret_cast<intptr_t>(insert_after),
                             x, y, cx, cy, static_cast<intptr_t>(flags)});
@@ -782,9 +850,11 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int
     }
     bool resized = (outer.right - outer.left) != (w->info.outer.right - w->info.outer.left) ||
                    (outer.bottom - outer.top) != (w->info.outer.bottom - w->info.outer.top);
-    if (resized || (flags & SWP_FRAMECHANGED)) deliver(hwnd, WM_NCCALCSIZE, 1, 0);
+    bool recalc = resized || (flags & SWP_FRAMECHANGED);
+    if (recalc) deliver(hwnd, WM_NCCALCSIZE, 1, 0);
     if (!(w = find(hwnd))) return TRUE;
     w->info.outer = outer;
+    if (recalc) recompute_frame(*w);
     if (!(flags & SWP_NOZORDER)) {
         if (insert_after == HWND_TOPMOST) w->info.topmost = true;
         if (insert_after == HWND_NOTOPMOST) w->info.topmost = false;
@@ -811,6 +881,8 @@ short WINAPI GetKeyState(int vk) {
     return p.keys[vk & 0xFF];
 }
 
+// The screen as Wine reports Xvfb's 1280x1024 (FINDINGS.md k) unless a test
+// sets another.
 int WINAPI GetSystemMetrics(int index) {
     record("GetSystemMetrics", {index});
     if (index == SM_CXSCREEN) return p.screen_w;
@@ -852,8 +924,16 @@ static const Format *format_at(int index) {
     return &p.driver.formats[static_cast<size_t>(index - 1)];
 }
 
-// The closest classic format: everything asked for is present, and never a
-// multisample or sRGB one, which a descriptor cannot describe.
+// The closest classic format, ranked the way Wine's chooser was measured to
+// rank them (FINDINGS.md b, "Classic ChoosePixelFormat"): the pixel type must
+// match; then double buffering as asked (unless PFD_DOUBLEBUFFER_DONTCARE),
+// then stereo as asked, then the colour size nearest the request from above
+// (0: any), then enough alpha, depth and stencil bits; the first format in
+// the driver's order wins a tie. The accumulation size is not looked at.
+// So the answer can differ from the request: no stereo format gives a mono
+// one, 8 alpha bits with 24 colour bits give none, 8 stencil bits without
+// depth bring 24 depth bits along, and a driver without a double-buffered
+// format gives a single-buffered one rather than none.
 int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR *pfd) {
     record("ChoosePixelFormat",
            {reinterpret_cast<intptr_t>(dc), pfd->nSize, pfd->nVersion, static_cast<intptr_t>(pfd->dwFlags),
@@ -862,17 +942,35 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR *pfd) {
            // the whole descriptor, byte for byte, for the fields not listed
            std::string(reinterpret_cast<const char *>(pfd), sizeof *pfd));
     if (failing("ChoosePixelFormat") || !dc_alive(dc)) return 0;
+    bool any_buffering = (pfd->dwFlags & PFD_DOUBLEBUFFER_DONTCARE) != 0;
+    bool want_double = (pfd->dwFlags & PFD_DOUBLEBUFFER) != 0;
+    bool want_stereo = (pfd->dwFlags & PFD_STEREO) != 0;
+    int want_color = pfd->cColorBits;
+    typedef std::tuple<int, int, int, int, int, int, int, int> Rank;
+    int best = 0;
+    Rank best_rank;
     for (size_t i = 0; i < p.driver.formats.size(); ++i) {
         const Format &f = p.driver.formats[i];
-        bool ok = f.draw_to_window && f.support_opengl && !f.samples && !f.srgb &&
-                  f.rgba == (pfd->iPixelType == PFD_TYPE_RGBA) &&
-                  (!(pfd->dwFlags & PFD_DOUBLEBUFFER) || f.double_buffer) &&
-                  (!(pfd->dwFlags & PFD_STEREO) || f.stereo) && f.depth >= pfd->cDepthBits &&
-                  f.stencil >= pfd->cStencilBits && f.alpha >= pfd->cAlphaBits &&
-                  f.accum >= pfd->cAccumBits;
-        if (ok) return static_cast<int>(i + 1);
+        if (f.rgba != (pfd->iPixelType == PFD_TYPE_RGBA)) continue;
+        if (((pfd->dwFlags & PFD_DRAW_TO_WINDOW) && !f.draw_to_window) ||
+            ((pfd->dwFlags & PFD_SUPPORT_OPENGL) && !f.support_opengl))
+            continue;
+        bool short_of_color = want_color && f.color_bits < want_color;
+        int color_distance = !want_color ? 0 : short_of_color ? want_color - f.color_bits : f.color_bits - want_color;
+        Rank rank{!any_buffering && (f.double_buffer != 0) != want_double,
+                  (f.stereo != 0) != want_stereo,
+                  short_of_color,
+                  color_distance,
+                  f.alpha < pfd->cAlphaBits,
+                  f.depth < pfd->cDepthBits,
+                  f.stencil < pfd->cStencilBits,
+                  static_cast<int>(i)};
+        if (!best || rank < best_rank) {
+            best = static_cast<int>(i + 1);
+            best_rank = rank;
+        }
     }
-    return 0;
+    return best;
 }
 
 BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR *pfd) {
@@ -892,9 +990,12 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT size, PIXELFORMATDESCRIP
     *pfd = PIXELFORMATDESCRIPTOR{};
     pfd->nSize = sizeof *pfd;
     pfd->nVersion = 1;
+    // The GDI software formats also draw to bitmaps through GDI (Wine
+    // describes them with flags 0x7C, FINDINGS.md b).
     pfd->dwFlags = (f->draw_to_window ? PFD_DRAW_TO_WINDOW : 0) |
                    (f->support_opengl ? PFD_SUPPORT_OPENGL : 0) |
-                   (f->double_buffer ? PFD_DOUBLEBUFFER : 0) | (f->stereo ? PFD_STEREO : 0);
+                   (f->double_buffer ? PFD_DOUBLEBUFFER : 0) | (f->stereo ? PFD_STEREO : 0) |
+                   (f->accelerated ? 0 : PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_GENERIC_FORMAT);
     pfd->iPixelType = f->rgba ? PFD_TYPE_RGBA : PFD_TYPE_COLORINDEX;
     pfd->cColorBits = static_cast<BYTE>(f->color_bits);
     pfd->cRedBits = static_cast<BYTE>(f->red);
@@ -907,6 +1008,7 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT size, PIXELFORMATDESCRIP
     return static_cast<int>(p.driver.formats.size());
 }
 
+// Neither this nor any other GDI or WGL call delivers a message (FINDINGS.md b).
 BOOL WINAPI SwapBuffers(HDC dc) {
     record("SwapBuffers", {reinterpret_cast<intptr_t>(dc)});
     if (failing("SwapBuffers") || !dc_alive(dc) || !p.dc_format.count(dc)) return FALSE;
@@ -952,8 +1054,14 @@ BOOL WINAPI wglDeleteContext(HGLRC context) {
 
 }  // extern "C"
 
-// The extension chooser: every value a lower bound but for the booleans and
-// the pixel type, which must match.
+// The extension chooser as Wine's was measured (FINDINGS.md b, "Extension
+// chooser"): the booleans and the pixel type must match, every count is a
+// lower bound, WGL_ACCUM_BITS_ARB is accepted but not looked at, and
+// only accelerated formats qualify. The matches come best first: fewer
+// accumulation bits, fewer colour bits, single before double buffering; then,
+// when depth bits were asked for, fewer samples, more depth bits and fewer
+// stencil bits, and otherwise fewer depth bits, fewer stencil bits and fewer
+// samples; the driver's order breaks a tie.
 static BOOL choose(const char *name, HDC dc, const int *ints, const FLOAT *, UINT max, int *formats,
                    UINT *count) {
     std::vector<int> list;
@@ -965,15 +1073,18 @@ static BOOL choose(const char *name, HDC dc, const int *ints, const FLOAT *, UIN
     record(name, {reinterpret_cast<intptr_t>(dc), static_cast<intptr_t>(max)});
     *count = 0;
     if (!dc_alive(dc)) return FALSE;
+    bool depth_asked = false;
     for (size_t i = 0; i < list.size(); i += 2) {
         int a = list[i];
         if ((a == 0x2041 || a == 0x2042) && !p.driver.knows_multisample) return FALSE;
         if (a == 0x20A9 && !p.driver.knows_srgb) return FALSE;
+        if (a == 0x2022 && list[i + 1] > 0) depth_asked = true;
     }
     if (p.driver.chooser_reports_none) return TRUE;
-    for (size_t f = 0; f < p.driver.formats.size() && *count < max; ++f) {
+    std::vector<size_t> found;
+    for (size_t f = 0; f < p.driver.formats.size(); ++f) {
         const Format &fm = p.driver.formats[f];
-        bool ok = true;
+        bool ok = fm.accelerated != 0;
         for (size_t i = 0; i < list.size() && ok; i += 2) {
             int v = list[i + 1];
             switch (list[i]) {
@@ -984,7 +1095,7 @@ static BOOL choose(const char *name, HDC dc, const int *ints, const FLOAT *, UIN
             case 0x2013: ok = (v == 0x202B && fm.rgba) || (v == 0x202C && !fm.rgba); break;
             case 0x2014: ok = fm.color_bits >= v; break;
             case 0x201B: ok = fm.alpha >= v; break;
-            case 0x201D: ok = fm.accum >= v; break;
+            case 0x201D: break;  // accepted, not looked at
             case 0x2022: ok = fm.depth >= v; break;
             case 0x2023: ok = fm.stencil >= v; break;
             case 0x20A9: ok = fm.srgb == (v != 0); break;
@@ -993,12 +1104,25 @@ static BOOL choose(const char *name, HDC dc, const int *ints, const FLOAT *, UIN
             default: return FALSE;  // an attribute this driver does not know
             }
         }
-        if (ok) formats[(*count)++] = static_cast<int>(f + 1);
+        if (ok) found.push_back(f);
+    }
+    auto rank = [&](size_t f) {
+        const Format &fm = p.driver.formats[f];
+        return depth_asked ? std::make_tuple(fm.accum, fm.color_bits, fm.double_buffer, fm.samples, -fm.depth,
+                                             fm.stencil, f)
+                           : std::make_tuple(fm.accum, fm.color_bits, fm.double_buffer, fm.depth, fm.stencil,
+                                             fm.samples, f);
+    };
+    std::sort(found.begin(), found.end(), [&](size_t a, size_t b) { return rank(a) < rank(b); });
+    for (size_t f : found) {
+        if (*count >= max) break;
+        formats[(*count)++] = static_cast<int>(f + 1);
     }
     // As under Wine: a list that no format meets fails the call.
     return *count > 0;
 }
 
+// One value per attribute, as Wine's reader answers them (FINDINGS.md b).
 static BOOL get_attribs(const char *name, HDC dc, int format, int layer, UINT n, const int *attribs,
                         int *values) {
     record(name, {reinterpret_cast<intptr_t>(dc), format, layer, static_cast<intptr_t>(n),
@@ -1014,6 +1138,7 @@ static BOOL get_attribs(const char *name, HDC dc, int format, int layer, UINT n,
         case 0x2022: values[i] = f->depth; break;
         case 0x2023: values[i] = f->stencil; break;
         case 0x2011: values[i] = f->double_buffer; break;
+        case 0x2013: values[i] = f->rgba ? 0x202B : 0x202C; break;
         case 0x20A9:
             if (!p.driver.knows_srgb) return FALSE;
             values[i] = f->srgb;
@@ -1048,7 +1173,9 @@ static PROC as_proc(F fn) {
 
 extern "C" {
 
-// Entry points exist only while a context is current, as on the platform.
+// Entry points exist only while a context is current, as on the platform;
+// Wine's llvmpipe offers the ARB pair and no EXT names (FINDINGS.md, probe
+// window).
 PROC WINAPI wglGetProcAddress(LPCSTR name) {
     record("wglGetProcAddress", {}, name);
     if (!p.current) return nullptr;

@@ -371,11 +371,11 @@ TEST_F(Fresh, ClassicPathCallsThePlatformInOrderAndLeavesBothFlagsSet) {
     intptr_t hwnd = reinterpret_cast<intptr_t>(tw.hwnd), hdc = reinterpret_cast<intptr_t>(tw.hdc);
     for (auto &call : sim::api_log) {
         if (call.name == "SetPixelFormat" && call.args[0] == hdc) {
-            EXPECT_EQ(call.args[1], 1);
+            EXPECT_EQ(call.args[1], 81);  // Wine's choice for the descriptor (FINDINGS.md b)
         } else if (call.name == "wglMakeCurrent" && call.args[0] == hdc) {
             EXPECT_EQ(call.args[1], reinterpret_cast<intptr_t>(tw.hglrc));
         } else if (call.name == "DescribePixelFormat") {
-            EXPECT_EQ(call.args, (std::vector<intptr_t>{hdc, 1, 40}));
+            EXPECT_EQ(call.args, (std::vector<intptr_t>{hdc, 81, 40}));
         } else if (call.name == "ShowWindow") {
             EXPECT_EQ(call.args, (std::vector<intptr_t>{hwnd, SW_SHOWNORMAL}));
         } else if (call.name == "SetForegroundWindow" || call.name == "SetFocus") {

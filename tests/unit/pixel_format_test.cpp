@@ -263,7 +263,7 @@ TEST_P(NoFormat, GivesUpAfterItsAttemptsAndEndsTheProcess) {
     EXPECT_EQ(samples_tried(), c.tried);
 
     // The same driver through twOpenWindow: the fatal message, not the
-    // classic path (whose choice would succeed on every one of them).
+    // classic path (whose choice would succeed on all but the colour-index one).
     sim::Child child = sim::run_in_child([&] {
         reset(c.driver);
         open(c.mode);
@@ -295,7 +295,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    kMs | TW_MODE_SRGB, kSeven},
                       // Success with a count of 0 is a failed attempt.
                       NoFormatCase{"chooser_reports_none", reports_none(), kDemoMode, {-1}},
-                      NoFormatCase{"chooser_reports_none_multisampled", reports_none(), kMs, kSeven}),
+                      NoFormatCase{"chooser_reports_none_multisampled", reports_none(), kMs, kSeven},
+                      // Wine offers neither (FINDINGS.md b).
+                      NoFormatCase{"wine_without_colour_index", sim::wine_like_driver(),
+                                   TW_MODE_DOUBLE | TW_MODE_INDEX, {-1}},
+                      NoFormatCase{"wine_without_stereo", sim::wine_like_driver(), kDemoMode | TW_MODE_STEREO,
+                                   {-1}}),
     [](const ::testing::TestParamInfo<NoFormatCase> &info) { return std::string(info.param.what); });
 
 // --- Real-window steps that fail ---------------------------------------------
@@ -451,7 +456,7 @@ TEST_P(EntryPair, IsStoredInTheSameFieldsAndTakesTheSameNumbers) {
         if (call.name == "wglGetProcAddress") asked.push_back(call.text);
     EXPECT_EQ(asked, c.asked);
     EXPECT_EQ(sim::count(c.chooser), 4);  // 32, 16, 8, 4 samples
-    EXPECT_EQ(sim::count(c.reader), 9);
+    EXPECT_EQ(sim::count(c.reader), 10);
     EXPECT_EQ(sim::choose_lists.back(), (List{DRAW, 1, OPENGL, 1, DOUBLE, 1, PIXEL, RGBA, COLOR, 8, DEPTH, 16,
                                               SRGB, 1, SAMPLE_BUFFERS, 1, SAMPLES, 4}));
     EXPECT_EQ(tw.samples, 4);
@@ -486,7 +491,7 @@ TEST_F(Extended, ProbesThenCreatesTheRealWindowInOrder) {
         "wglMakeCurrent", "wglGetProcAddress", "wglGetProcAddress", "wglMakeCurrent", "wglDeleteContext",
         "DestroyWindow", "UnregisterClassA", "CreateWindowExA", "GetDC", "wglChoosePixelFormatARB",
         "SetPixelFormat", "wglCreateContext", "wglMakeCurrent"};
-    for (int i = 0; i < 9; ++i) want.push_back("wglGetPixelFormatAttribivARB");
+    for (int i = 0; i < 10; ++i) want.push_back("wglGetPixelFormatAttribivARB");
     for (const char *name : {"ShowWindow", "SetForegroundWindow", "SetFocus"}) want.push_back(name);
     EXPECT_EQ(names, want);
 
@@ -594,7 +599,8 @@ TEST_F(Extended, ReadsTheChosenFormatBackInItsOrder) {
     intptr_t hdc = as_int(tw.hdc);
     // device context, format, layer, count, attribute
     std::vector<std::vector<intptr_t>> want;
-    for (int attribute : {RED, GREEN, BLUE, ALPHA, DEPTH, STENCIL, DOUBLE, SRGB, SAMPLES})
+    // The pixel type comes last, after the nine fields of the read-back.
+    for (int attribute : {RED, GREEN, BLUE, ALPHA, DEPTH, STENCIL, DOUBLE, SRGB, SAMPLES, PIXEL})
         want.push_back({hdc, 2, 0, 1, attribute});
     EXPECT_EQ(reads, want);
     EXPECT_EQ(tw.red_bits, 5);
@@ -606,6 +612,7 @@ TEST_F(Extended, ReadsTheChosenFormatBackInItsOrder) {
     EXPECT_EQ(tw.double_buffered, 1);
     EXPECT_EQ(tw.srgb, 1);
     EXPECT_EQ(tw.samples, 9);  // what the format has, not the 8 of the attempt that found it
+    EXPECT_EQ(tw.rgba, 1);
 }
 
 TEST_F(Extended, AReadThatFailsDoesNotStopTheOthers) {
@@ -615,10 +622,11 @@ TEST_F(Extended, AReadThatFailsDoesNotStopTheOthers) {
     reset(d);
     tw.samples = 7;  // overwritten by the read after the failed one
     open();
-    EXPECT_EQ(sim::count("wglGetPixelFormatAttribivARB"), 9);
+    EXPECT_EQ(sim::count("wglGetPixelFormatAttribivARB"), 10);
     EXPECT_EQ(tw.srgb, 0);
     EXPECT_EQ(tw.samples, 0);
-    EXPECT_EQ(tw.depth_bits, 24);
+    EXPECT_EQ(tw.depth_bits, 32);
+    EXPECT_EQ(tw.rgba, 1);
 }
 
 // --- Where the window goes ---------------------------------------------------
@@ -658,5 +666,158 @@ INSTANTIATE_TEST_SUITE_P(
                       CornerCase{"extended_chosen", sim::wine_like_driver(), 300, 40, 300, 40},
                       CornerCase{"classic_chosen", sim::classic_driver(), 300, 40, 296, 17}),
     [](const ::testing::TestParamInfo<CornerCase> &info) { return std::string(info.param.what); });
+
+// --- What Wine's driver chooses, and the read-back of it ---------------------
+
+// The answer Wine gave, read back field by field (FINDINGS.md b).
+struct Read {
+    int format;
+    int red, green, blue, alpha, depth, stencil, double_buffered, srgb, samples, rgba;
+};
+
+void expect_read(const Read &want) {
+    EXPECT_EQ(sim::info(tw.hwnd)->pixel_format, want.format);
+    EXPECT_EQ(tw.red_bits, want.red);
+    EXPECT_EQ(tw.green_bits, want.green);
+    EXPECT_EQ(tw.blue_bits, want.blue);
+    EXPECT_EQ(tw.alpha_bits, want.alpha);
+    EXPECT_EQ(tw.depth_bits, want.depth);
+    EXPECT_EQ(tw.stencil_bits, want.stencil);
+    EXPECT_EQ(tw.double_buffered, want.double_buffered);
+    EXPECT_EQ(tw.srgb, want.srgb);
+    EXPECT_EQ(tw.samples, want.samples);
+    EXPECT_EQ(tw.rgba, want.rgba);
+    EXPECT_EQ(twQuery(TWQ_COLOR_BITS), want.red + want.green + want.blue + want.alpha);
+    EXPECT_EQ(twQuery(TWQ_DEPTH_BITS), want.depth);
+    EXPECT_EQ(twQuery(TWQ_DOUBLE_BUFFERED), want.double_buffered);
+    EXPECT_EQ(twQuery(TWQ_RGBA), want.rgba);
+}
+
+struct WineCase {
+    const char *what;
+    int mode;
+    std::vector<int> tried;
+    Read read;
+};
+
+class UnderWine : public Fresh, public ::testing::WithParamInterface<WineCase> {};
+
+TEST_P(UnderWine, TheExtendedPathGetsWhatWineChoseAndReadsItBack) {
+    const WineCase &c = GetParam();
+    open(c.mode);
+    EXPECT_EQ(samples_tried(), c.tried);
+    expect_read(c.read);
+}
+
+const Read kWine97 = {97, 8, 8, 8, 0, 32, 0, 1, 0, 0, 1};
+INSTANTIATE_TEST_SUITE_P(
+    Modes, UnderWine,
+    ::testing::Values(
+        // The demo's four modes: 32 depth bits for the 16 asked, no alpha, no stencil.
+        WineCase{"demo", kDemoMode, {-1}, kWine97},
+        WineCase{"demo_ms", kMs, {32, 16, 8, 4}, {119, 8, 8, 8, 0, 32, 0, 1, 0, 4, 1}},
+        WineCase{"demo_srgb", kDemoMode | TW_MODE_SRGB, {-1}, {217, 8, 8, 8, 0, 32, 0, 1, 1, 0, 1}},
+        WineCase{"demo_ms_srgb", kMs | TW_MODE_SRGB, {32, 16, 8, 4}, {239, 8, 8, 8, 0, 32, 0, 1, 1, 4, 1}},
+        // Nothing said about buffering or depth: single-buffered, no depth.
+        WineCase{"none", 0, {-1}, {61, 8, 8, 8, 0, 0, 0, 0, 0, 0, 1}},
+        WineCase{"double", TW_MODE_DOUBLE, {-1}, {65, 8, 8, 8, 0, 0, 0, 1, 0, 0, 1}},
+        WineCase{"alpha", TW_MODE_DOUBLE | TW_MODE_ALPHA, {-1}, {5, 8, 8, 8, 8, 0, 0, 1, 0, 0, 1}},
+        WineCase{"stencil", kDemoMode | TW_MODE_STENCIL, {-1}, {89, 8, 8, 8, 0, 24, 8, 1, 0, 0, 1}},
+        // Accumulation bits asked for, none given.
+        WineCase{"accum", TW_MODE_DOUBLE | TW_MODE_ACCUM, {-1}, {65, 8, 8, 8, 0, 0, 0, 1, 0, 0, 1}},
+        WineCase{"alpha_depth_stencil_ms", kMs | TW_MODE_ALPHA | TW_MODE_STENCIL, {32, 16, 8, 4},
+                 {55, 8, 8, 8, 8, 24, 8, 1, 0, 4, 1}}),
+    [](const ::testing::TestParamInfo<WineCase> &info) { return std::string(info.param.what); });
+
+struct ClassicCase {
+    const char *what;
+    sim::Driver driver;
+    int mode;
+    Read read;
+};
+
+class ClassicReadBack : public Fresh, public ::testing::WithParamInterface<ClassicCase> {};
+
+TEST_P(ClassicReadBack, TakesEveryFieldFromTheFormatNotTheRequest) {
+    const ClassicCase &c = GetParam();
+    reset(c.driver);
+    open(c.mode);
+    EXPECT_TRUE(sim::choose_lists.empty());  // the classic path
+    expect_read(c.read);
+}
+
+// Formats unlike the descriptor in every field the read-back takes: with no
+// double-buffered RGBA format, the closest is single-buffered, with more
+// depth bits than the 24 asked and stencil bits never asked for.
+sim::Driver unlike_the_request() {
+    sim::Driver d = sim::classic_driver();
+    sim::Format single;
+    single.double_buffer = 0;
+    single.red = 5;
+    single.green = 6;
+    single.blue = 4;
+    single.alpha = 3;
+    single.depth = 32;
+    single.stencil = 7;
+    sim::Format index;  // double-buffered, but of the other pixel type
+    index.rgba = 0;
+    index.red = index.green = index.blue = index.alpha = 0;
+    index.color_bits = 8;
+    index.depth = 16;
+    index.stencil = 0;
+    d.formats = {index, single};
+    return d;
+}
+
+// One colour-index format among RGBA ones, each double-buffered RGBA format
+// earlier in the list than it.
+sim::Driver with_colour_index() {
+    sim::Driver d = sim::classic_driver();
+    sim::Format rgba;
+    sim::Format index;
+    index.rgba = 0;
+    index.double_buffer = 0;
+    index.red = index.green = index.blue = index.alpha = 0;
+    index.color_bits = 8;
+    index.depth = 16;
+    index.stencil = 4;
+    d.formats = {rgba, index};
+    return d;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, ClassicReadBack,
+    ::testing::Values(
+        // Wine's answers to the classic descriptor (FINDINGS.md b).
+        ClassicCase{"wine_demo", sim::classic_driver(), kDemoMode, {81, 8, 8, 8, 0, 24, 0, 1, 0, 0, 1}},
+        ClassicCase{"wine_no_depth", sim::classic_driver(), TW_MODE_DOUBLE, {65, 8, 8, 8, 0, 0, 0, 1, 0, 0, 1}},
+        // 8 alpha bits asked with 24 colour bits: none given.
+        ClassicCase{"wine_alpha", sim::classic_driver(), kDemoMode | TW_MODE_ALPHA,
+                    {81, 8, 8, 8, 0, 24, 0, 1, 0, 0, 1}},
+        // Stencil without depth brings 24 depth bits along.
+        ClassicCase{"wine_stencil_alone", sim::classic_driver(), TW_MODE_STENCIL,
+                    {89, 8, 8, 8, 0, 24, 8, 1, 0, 0, 1}},
+        ClassicCase{"wine_stereo", sim::classic_driver(), kDemoMode | TW_MODE_STEREO,
+                    {81, 8, 8, 8, 0, 24, 0, 1, 0, 0, 1}},
+        ClassicCase{"single_buffered", unlike_the_request(), kDemoMode, {2, 5, 6, 4, 3, 32, 7, 0, 0, 0, 1}},
+        ClassicCase{"rgba_among_index", with_colour_index(), kDemoMode, {1, 8, 8, 8, 8, 24, 8, 1, 0, 0, 1}},
+        ClassicCase{"colour_index", with_colour_index(), TW_MODE_DOUBLE | TW_MODE_INDEX,
+                    {2, 0, 0, 0, 0, 16, 4, 0, 0, 0, 0}}),
+    [](const ::testing::TestParamInfo<ClassicCase> &info) { return std::string(info.param.what); });
+
+TEST_F(Extended, AColourIndexFormatIsChosenAndReportedOnAnIndexRequest) {
+    sim::Driver d = with_colour_index();
+    d.arb_choose = d.arb_get = true;
+    for (int mode : {kDemoMode, TW_MODE_INDEX}) {  // the index format is single-buffered
+        reset(d);
+        open(mode);
+        ASSERT_EQ(sim::choose_lists.size(), 1u);
+        bool index = mode & TW_MODE_INDEX;
+        EXPECT_EQ(sim::info(tw.hwnd)->pixel_format, index ? 2 : 1);
+        EXPECT_EQ(tw.rgba, index ? 0 : 1);
+        EXPECT_EQ(twQuery(TWQ_RGBA), index ? 0 : 1);
+        EXPECT_EQ(tw.double_buffered, index ? 0 : 1);
+    }
+}
 
 }  // namespace

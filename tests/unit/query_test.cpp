@@ -50,7 +50,7 @@ TEST_F(Query, BeforeTheWindowTheConfigurationAsStored) {
     twSetDisplayMode(TW_MODE_INDEX | TW_MODE_MULTISAMPLE);
     expect_keys({{TWQ_INIT_X, 112}, {TWQ_INIT_Y, 87}, {TWQ_INIT_WIDTH, 256}, {TWQ_INIT_HEIGHT, 256},
                  {TWQ_DISPLAY_MODE, TW_MODE_INDEX | TW_MODE_MULTISAMPLE},
-                 {TWQ_RGBA, 1},  // even with colour-index asked for
+                 {TWQ_RGBA, 1},  // no format yet: RGBA, whatever was asked for
                  {TWQ_SAMPLES, 0}, {TWQ_COLOR_BITS, 0}, {TWQ_SCREEN_WIDTH, 900}, {TWQ_SCREEN_HEIGHT, 700}});
     twSetWindowSize(-5, 0);  // stored unchecked
     expect_keys({{TWQ_INIT_WIDTH, -5}, {TWQ_INIT_HEIGHT, 0}});

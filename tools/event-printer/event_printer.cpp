@@ -1112,6 +1112,55 @@ int main(int argc, char** argv) {
     report_rects("back from fullscreen after pumping");
     sync_step("restored", "xtree restored ; shot restored");
 
+    phase("m: ShowWindow(SW_HIDE) of the shown window");
+    call("ShowWindow(main, SW_HIDE)", [&] { return ShowWindow(g_main, SW_HIDE); });
+    report_rects("after hiding");
+    report_queue("after hiding");
+    drain();
+    pump_for(300);
+    phase("m: ShowWindow(SW_SHOWNORMAL) again");
+    call("ShowWindow(main, SW_SHOWNORMAL)", [&] { return ShowWindow(g_main, SW_SHOWNORMAL); });
+    report_rects("shown again");
+    report_queue("shown again");
+    drain();
+    pump_for(300);
+    phase("m: ShowWindow(SW_SHOWNORMAL) while shown");
+    call("ShowWindow(main, SW_SHOWNORMAL)", [&] { return ShowWindow(g_main, SW_SHOWNORMAL); });
+    drain();
+    phase("m: ShowWindow(SW_HIDE), then ShowWindow(SW_SHOW)");
+    call("ShowWindow(main, SW_HIDE)", [&] { return ShowWindow(g_main, SW_HIDE); });
+    drain();
+    pump_for(300);
+    call("ShowWindow(main, SW_SHOW)", [&] { return ShowWindow(g_main, SW_SHOW); });
+    report_rects("after SW_SHOW");
+    report_queue("after SW_SHOW");
+    drain();
+    pump_for(300);
+
+    phase("n: style changes and SetWindowPos without a new size");
+    call("SetWindowLongA(main, GWL_STYLE, 0)", [&] { return SetWindowLongA(g_main, GWL_STYLE, 0); });
+    report_rects("after SetWindowLongA 0");
+    call("SetWindowPos(main, NULL, 0, 0, 0, 0, SWP_NOMOVE|SWP_NOSIZE|SWP_NOZORDER)",
+         [&] { return SetWindowPos(g_main, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER); });
+    report_rects("after SetWindowPos without SWP_FRAMECHANGED");
+    call("SetWindowPos(main, NULL, 0, 0, 0, 0, SWP_NOMOVE|SWP_NOSIZE|SWP_NOZORDER|SWP_FRAMECHANGED|SWP_SHOWWINDOW)", [&] {
+        return SetWindowPos(g_main, nullptr, 0, 0, 0, 0,
+                            SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    });
+    report_rects("after SetWindowPos with SWP_FRAMECHANGED");
+    drain();
+    pump_for(300);
+    call("SetWindowLongA(main, GWL_STYLE, WS_OVERLAPPEDWINDOW)",
+         [&] { return SetWindowLongA(g_main, GWL_STYLE, WS_OVERLAPPEDWINDOW); });
+    report_rects("after SetWindowLongA WS_OVERLAPPEDWINDOW");
+    call("SetWindowPos(main, NULL, 0, 0, 0, 0, SWP_NOMOVE|SWP_NOSIZE|SWP_NOZORDER|SWP_FRAMECHANGED|SWP_SHOWWINDOW)", [&] {
+        return SetWindowPos(g_main, nullptr, 0, 0, 0, 0,
+                            SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    });
+    report_rects("framed again");
+    drain();
+    pump_for(300);
+
     phase("i: SendMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0), WM_CLOSE kept");
     g_close = Close::Keep;
     call("SendMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0)",

@@ -3,7 +3,7 @@
 // on the way to an ANSI or a Unicode window procedure when the loop retrieves
 // with the A or the W functions; where GetMessagePos puts the pointer for a
 // key; the wheel's words; what minimising and restoring deliver. Run it under
-// Wine with tools/event-printer/input-run; FINDINGS.md section m is what it
+// Wine with tools/event-printer/input-run; FINDINGS.md section o is what it
 // showed.
 //
 //   input_probe.exe PROC LOOP TITLE
