@@ -57,14 +57,25 @@ void twPollEvents(void) {
         tw.resize_cb(tw.win_width, tw.win_height);
     }
 
+    // NOTE: a message sent from another thread or process is handled inside
+    // GetMessageA and PeekMessageA, before they hand back a posted one
+    // (tools/event-printer/FINDINGS.md m). If that message destroyed the
+    // window or set quit, the posted one is not dispatched: its callbacks
+    // would run with the context gone. A quit set by the resize callback
+    // above still lets this pass take its message, as it always did.
+    int quit_before = tw.quit;
     MSG msg;
     if (!tw.redraw_pending && !tw.idle_cb) {
         GetMessageA(&msg, nullptr, 0, 0);
+        if (tw.destroyed || tw.quit != quit_before) return;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
         if (tw.quit) return;
     }
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    for (;;) {
+        BOOL got = PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+        if (tw.destroyed || tw.quit != quit_before) return;
+        if (!got) break;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
         if (tw.quit) return;

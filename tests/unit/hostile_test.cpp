@@ -3,7 +3,9 @@
 // crash or go undefined (the host-asan preset runs these under the
 // sanitizers), and what comes out must be what the plain formula gives.
 #include <cfloat>
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -192,6 +194,98 @@ TEST_F(Fresh, TeapotOfAnySizeIsTheUnitNetScaled) {
         EXPECT_EQ(sim::gl.errors, 0);
         EXPECT_EQ(sim::gl.modelview.size(), 1u);  // every push popped again
     }
+}
+
+// --- Window sizes at the ends of the int range ------------------------------
+
+// The sizes tried for each of width and height, and the corners; each run
+// under the sanitizers of the host-asan preset, where a signed overflow is
+// a failure.
+const int kLengths[] = {INT_MIN, INT_MIN + 1, -1, 0, 1, 768, INT_MAX - 1, INT_MAX};
+const int kCorners[] = {0, 160, INT_MAX - 1000, INT_MAX - 1, INT_MAX};
+
+long long clamp_int(long long v) { return std::min<long long>(std::max<long long>(v, INT_MIN), INT_MAX); }
+
+// What a rectangle from corner `start` with `length` must be handed over as:
+// the length, shortened only as far as it takes for start + length to stay
+// inside the int range.
+long long handed(long long start, long long length) { return clamp_int(clamp_int(start + length) - start); }
+
+const sim::ApiCall *last_call(const std::string &name) {
+    const sim::ApiCall *found = nullptr;
+    for (auto &call : sim::api_log)
+        if (call.name == name) found = &call;
+    return found;
+}
+
+TEST_F(Fresh, OpeningWithAnySizeOrCornerHandsThePlatformTheFramedRectangleInRange) {
+    for (int corner : kCorners)
+        for (int width : kLengths)
+            for (int height : {768, width}) {
+                SCOPED_TRACE(testing::Message() << "corner " << corner << " size " << width << "x" << height);
+                reset(sim::classic_driver());
+                tw.init_x = corner;
+                tw.init_y = corner == 160 ? 128 : corner;
+                open(TW_MODE_DOUBLE | TW_MODE_DEPTH, width, height);
+                const sim::ApiCall *create = last_call("CreateWindowExA");
+                ASSERT_NE(create, nullptr);
+                // The frame is 4 left, right and bottom, and 23 on top.
+                long long x = clamp_int(tw.init_x - 4LL), y = clamp_int(tw.init_y - 23LL);
+                EXPECT_EQ(create->args[2], x);
+                EXPECT_EQ(create->args[3], y);
+                EXPECT_EQ(create->args[4], handed(x, width + 8LL));
+                EXPECT_EQ(create->args[5], handed(y, height + 27LL));
+                // What the platform takes as the far edge stays an int.
+                EXPECT_EQ(create->args[2] + create->args[4], clamp_int(create->args[2] + create->args[4]));
+                EXPECT_EQ(create->args[3] + create->args[5], clamp_int(create->args[3] + create->args[5]));
+                // AdjustWindowRect is never handed a rectangle it would overflow.
+                const sim::ApiCall *adjust = last_call("AdjustWindowRect");
+                ASSERT_NE(adjust, nullptr);
+                for (int k = 0; k < 4; ++k) EXPECT_LE(std::llabs(adjust->args[k]), 1LL << 30);
+            }
+}
+
+TEST_F(Fresh, OpeningOnTheExtendedPathWithAnySizeStaysDefined) {
+    for (int width : kLengths)
+        for (int height : kLengths) {
+            SCOPED_TRACE(testing::Message() << width << "x" << height);
+            reset(sim::wine_like_driver());
+            open(TW_MODE_DOUBLE | TW_MODE_DEPTH, width, height);
+            const sim::ApiCall *create = last_call("CreateWindowExA");
+            ASSERT_NE(create, nullptr);
+            EXPECT_EQ(create->args[4], handed(156, width + 8LL));  // the classic corner, 160 - 4
+            EXPECT_EQ(create->args[5], handed(105, height + 27LL));
+        }
+}
+
+TEST_F(Fresh, ResizingToAnySizeHandsSetWindowPosAnOuterSizeInRange) {
+    for (int corner : kCorners)
+        for (int width : kLengths)
+            for (int height : {100, width}) {
+                SCOPED_TRACE(testing::Message() << "corner " << corner << " size " << width << "x" << height);
+                reset(sim::wine_like_driver());
+                open();
+                SetWindowPos(tw.hwnd, HWND_NOTOPMOST, corner, corner, 1032, 795, SWP_SHOWWINDOW);
+                sim::api_log.clear();
+                twResizeWindow(width, height);
+                const sim::ApiCall *pos = last_call("SetWindowPos");
+                ASSERT_NE(pos, nullptr);
+                EXPECT_EQ(pos->args[2], corner);
+                EXPECT_EQ(pos->args[3], corner);
+                EXPECT_EQ(pos->args[4], handed(corner, width + 8LL));
+                EXPECT_EQ(pos->args[5], handed(corner, height + 27LL));
+                if (width >= 0 && corner < INT_MAX) {
+                    EXPECT_GT(pos->args[4], 0);  // never the wrapped negative
+                }
+                // The same from fullscreen, back to the same corner.
+                twFullscreen();
+                sim::api_log.clear();
+                twResizeWindow(width, height);
+                pos = last_call("SetWindowPos");
+                ASSERT_NE(pos, nullptr);
+                EXPECT_EQ(pos->args[4], handed(corner, width + 8LL));
+                EXPECT_EQ(pos->args[5], handed(corner, height + 27LL));
+            }
 }
 
 // --- The demo's command line -----------------------------------------------
