@@ -22,8 +22,10 @@ int tw_span(int start, long long end) { return tw_saturate(static_cast<long long
 // the frame does not depend on where the rectangle lies. `frame` gets how far
 // each outer edge lies beyond the client's.
 void tw_frame(long long left, long long top, long long right, long long bottom, RECT *frame) {
-    const long long room = 1LL << 30;
-    auto inside = [room](long long v) { return static_cast<LONG>(v < -room ? -room : v > room ? room : v); };
+    auto inside = [](long long v) {
+        const long long room = 1LL << 30;
+        return static_cast<LONG>(v < -room ? -room : v > room ? room : v);
+    };
     RECT client = {inside(left), inside(top), inside(right), inside(bottom)};
     RECT outer = client;
     AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);

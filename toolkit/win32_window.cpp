@@ -75,6 +75,11 @@ static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format) {
 // Runs inside DispatchMessageA and nested inside the platform calls that send
 // messages synchronously; it calls callbacks but never draws.
 LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    // Once WM_DESTROY has released the context no callback may run. Another
+    // process can send WM_DESTROY alone and more messages after it, which
+    // the platform delivers in the same GetMessageA (found by the main-loop
+    // fuzz target); from then on everything is the platform's.
+    if (tw.destroyed) return DefWindowProcA(hwnd, message, wparam, lparam);
     switch (message) {
     case WM_DESTROY:
         tw_release_context();

@@ -206,7 +206,7 @@ static void pos_changed(HWND hwnd, bool sized, bool moved) {
 
 static POINT client_origin(const Window &w) {
     bool f = framed(w.info.style);
-    return POINT{w.info.outer.left + (f ? kFrameSide : 0), w.info.outer.top + (f ? kFrameTop : 0)};
+    return POINT{far_edge(w.info.outer.left, f ? kFrameSide : 0), far_edge(w.info.outer.top, f ? kFrameTop : 0)};
 }
 
 // The kind of resize is told by the window's state (FINDINGS.md m).

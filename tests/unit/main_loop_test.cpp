@@ -353,6 +353,27 @@ TEST_F(MainLoop, SentDestroyDuringTheWaitEndsTwRunWithNoCallbackAfterTheRelease)
     EXPECT_EQ(sim::count("DispatchMessageA"), 1);  // the first pass's paint, and nothing after it
 }
 
+TEST_F(MainLoop, MessagesSentAfterADestroyReachNoCallback) {
+    twOnDraw(draw);
+    twOnResize(resize);
+    twPollEvents();
+    events.clear();
+    twOnKey(key_with_context);
+    tw.visibility_cb = [](int v) { events.push_back("visibility " + std::to_string(v)); };
+    sim::on_block = [] {
+        sim::send_from_outside(tw.hwnd, WM_DESTROY);
+        sim::send_from_outside(tw.hwnd, WM_KEYDOWN, 'A');
+        sim::send_from_outside(tw.hwnd, WM_SIZE, SIZE_RESTORED, sim::pack(640, 480));
+        sim::send_from_outside(tw.hwnd, WM_SHOWWINDOW, 0);
+        sim::send_from_outside(tw.hwnd, WM_DESTROY);
+        sim::post(tw.hwnd, WM_KEYDOWN, 'B');
+    };
+    int deleted = sim::count("wglDeleteContext");  // the probe's own, on the extended path
+    twRun();
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(sim::count("wglDeleteContext"), deleted + 1);  // released once, by the first destroy
+}
+
 // --- The size handed over by a pass ------------------------------------------
 
 TEST_F(MainLoop, PendingResizeHandsOverTheClientRectangleNotTheLastSizeMessage) {
