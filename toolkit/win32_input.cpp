@@ -161,7 +161,7 @@ static void tw_char_unit(WPARAM unit) {
 // NOTE: Minimising and restoring send no WM_SHOWWINDOW: Wine delivers
 // WM_SYSCOMMAND SC_MINIMIZE, then WM_SIZE with SIZE_MINIMIZED and 0 by 0, and
 // on the way back SC_RESTORE and WM_SIZE with SIZE_RESTORED (FINDINGS.md
-// section m). So WM_SIZE tells the visibility callback about both. `visible`
+// section o). So WM_SIZE tells the visibility callback about both. `visible`
 // is left alone: it follows WM_SHOWWINDOW only, as drawing always has.
 void tw_size_visibility(WPARAM kind) {
     int minimised = kind == SIZE_MINIMIZED ? 1 : 0;

@@ -2,8 +2,49 @@
 // resize callback runs before either operation returns.
 #include "win32_platform.h"
 
+#include <climits>
+
+int tw_saturate(long long value) {
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// The length from start to end, with end saturated first, so that the
+// platform's own start + length stays inside the int range as well.
+int tw_span(int start, long long end) { return tw_saturate(static_cast<long long>(tw_saturate(end)) - start); }
+
+// NOTE: AdjustWindowRect adds the frame to the rectangle in place, in LONGs:
+// Wine's turns (0,0)-(INT_MAX,INT_MAX) into (-4,-23)-(-2147483645,-2147483645)
+// (tools/event-printer/FINDINGS.md p). So it is handed the client rectangle
+// itself only while that lies well inside the int range, which keeps every
+// ordinary call as it was; a larger one is pulled in to +-2^30 first, since
+// the frame does not depend on where the rectangle lies. `frame` gets how far
+// each outer edge lies beyond the client's.
+void tw_frame(long long left, long long top, long long right, long long bottom, RECT *frame) {
+    auto inside = [](long long v) {
+        const long long room = 1LL << 30;
+        return static_cast<LONG>(v < -room ? -room : v > room ? room : v);
+    };
+    RECT client = {inside(left), inside(top), inside(right), inside(bottom)};
+    RECT outer = client;
+    AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+    *frame = RECT{client.left - outer.left, client.top - outer.top, outer.right - client.right,
+                  outer.bottom - client.bottom};
+}
+
 void twFullscreen(void) {
     if (tw.fullscreen) return;
+    // NOTE: a maximised window loses its maximised state with the style (the
+    // new style has no WS_MAXIMIZE), and from then on the platform reports
+    // its maximised rectangle as the normal one, so the normal placement is
+    // read now or never (FINDINGS.md p). A window that is not maximised
+    // needs nothing of this: its corner is all the way back uses.
+    tw.saved_maximised = tw.maximised;
+    if (tw.maximised) {
+        tw.saved_placement.length = sizeof tw.saved_placement;
+        GetWindowPlacement(tw.hwnd, &tw.saved_placement);
+    }
     RECT rect = {};
     GetWindowRect(tw.hwnd, &rect);
     tw.saved_x = rect.left;
@@ -25,9 +66,11 @@ void twFullscreen(void) {
 int twResizeWindow(int width, int height) {
     int x, y;
     UINT flags = SWP_SHOWWINDOW;
+    bool to_maximised = false;
     if (tw.fullscreen) {
         SetWindowLongA(tw.hwnd, GWL_STYLE, WS_OVERLAPPEDWINDOW);
         tw.fullscreen = 0;
+        to_maximised = tw.saved_maximised != 0;
         x = tw.saved_x;
         y = tw.saved_y;
         flags |= SWP_FRAMECHANGED;
@@ -37,8 +80,13 @@ int twResizeWindow(int width, int height) {
         x = rect.left;
         y = rect.top;
     }
-    RECT frame = {0, 0, width, height};
-    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    return SetWindowPos(tw.hwnd, HWND_NOTOPMOST, x, y, frame.right - frame.left,
-                        frame.bottom - frame.top, flags);
+    RECT frame;
+    tw_frame(0, 0, width, height, &frame);
+    int w = tw_span(x, x + (frame.left + static_cast<long long>(width) + frame.right));
+    int h = tw_span(y, y + (frame.top + static_cast<long long>(height) + frame.bottom));
+    int result = SetWindowPos(tw.hwnd, HWND_NOTOPMOST, x, y, w, h, flags);
+    // Back to the normal placement read before fullscreen, shown maximised as
+    // it was then: restoring it later gives the normal size back.
+    if (to_maximised) SetWindowPlacement(tw.hwnd, &tw.saved_placement);
+    return result;
 }

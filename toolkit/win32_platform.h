@@ -54,11 +54,15 @@ struct TwState {
     int fullscreen = 0;
     int saved_x = 0;  // outer corner before fullscreen
     int saved_y = 0;
+    int maximised = 0;        // the last WM_SIZE said SIZE_MAXIMIZED
+    int saved_maximised = 0;  // maximised when it went fullscreen
+    WINDOWPLACEMENT saved_placement = {};  // its normal placement then
 
     // Main-loop state.
     int redraw_pending = 0;
     int reshape_pending = 0;
     int quit = 0;  // never cleared once set
+    int destroyed = 0;  // WM_DESTROY came: the window and the context are gone
 
     // Input state.
     int modifiers = 0;  // TW_MOD_* bits only
@@ -121,6 +125,12 @@ void tw_dispatch(const TwMessage *m);
 void tw_size_visibility(WPARAM kind);
 void tw_update_modifiers();
 int tw_translate_key(int vk);
+
+// Placement: rectangles computed in 64 bits and handed to the platform in
+// the int range.
+void tw_frame(long long left, long long top, long long right, long long bottom, RECT *frame);
+int tw_saturate(long long value);
+int tw_span(int start, long long end);
 
 // Queries and clock.
 void tw_window_pos(int *x, int *y);

@@ -64,16 +64,28 @@ void twPollEvents(void) {
         tw.resize_cb(tw.win_width, tw.win_height);
     }
 
+    // NOTE: a message sent from another thread or process is handled inside
+    // GetMessageA and PeekMessageA, before they hand back a posted one
+    // (tools/event-printer/FINDINGS.md p). If that message destroyed the
+    // window or set quit, the posted one is not dispatched: its callbacks
+    // would run with the context gone. A quit set by the resize callback
+    // above still lets this pass take its message, as it always did.
+    //
     // tw_retrieve and tw_dispatch are GetMessageA/PeekMessageA and
     // TranslateMessage + DispatchMessageA, unless a char callback wants the
     // UTF-16 forms (win32_input.cpp).
+    int quit_before = tw.quit;
     TwMessage m;
     if (!tw.redraw_pending && !tw.idle_cb) {
         tw_retrieve(&m, true);
+        if (tw.destroyed || tw.quit != quit_before) return;
         tw_dispatch(&m);
         if (tw.quit) return;
     }
-    while (tw_retrieve(&m, false)) {
+    for (;;) {
+        bool got = tw_retrieve(&m, false);
+        if (tw.destroyed || tw.quit != quit_before) return;
+        if (!got) break;
         tw_dispatch(&m);
         if (tw.quit) return;
     }

@@ -6,14 +6,17 @@ static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode);
 static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format);
 
 void twOpenWindow(const char *title) {
-    RECT rect = {tw.init_x, tw.init_y, tw.init_x + tw.init_width, tw.init_y + tw.init_height};
-    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-    int w = rect.right - rect.left;
-    int h = rect.bottom - rect.top;
+    // In 64 bits: init_x + init_width overflows an int for sizes near INT_MAX.
+    long long left = tw.init_x, top = tw.init_y;
+    long long right = left + tw.init_width, bottom = top + tw.init_height;
+    RECT frame;
+    tw_frame(left, top, right, bottom, &frame);
+    int x = tw_saturate(left - frame.left), y = tw_saturate(top - frame.top);
+    int w = tw_span(x, right + frame.right), h = tw_span(y, bottom + frame.bottom);
 
     if (tw_create_with_extensions(title, w, h) != 0) {
         // The adjusted corner puts the client area's corner on (init_x, init_y).
-        tw.hwnd = CreateWindowExA(0, "Tarnwick", title, WS_OVERLAPPEDWINDOW, rect.left, rect.top,
+        tw.hwnd = CreateWindowExA(0, "Tarnwick", title, WS_OVERLAPPEDWINDOW, x, y,
                                   w, h, nullptr, nullptr, tw.hinstance, nullptr);
         if (!tw.hwnd) tw_fatal("Failed to create window\n");
         tw.hdc = GetDC(tw.hwnd);
@@ -80,9 +83,15 @@ static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format) {
 // Runs inside DispatchMessageA and nested inside the platform calls that send
 // messages synchronously; it calls callbacks but never draws.
 LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    // Once WM_DESTROY has released the context no callback may run. Another
+    // process can send WM_DESTROY alone and more messages after it, which
+    // the platform delivers in the same GetMessageA (found by the main-loop
+    // fuzz target); from then on everything is the platform's.
+    if (tw.destroyed) return DefWindowProcA(hwnd, message, wparam, lparam);
     switch (message) {
     case WM_DESTROY:
         tw_release_context();
+        tw.destroyed = 1;
         tw.quit = 1;
         PostQuitMessage(0);
         return 0;
@@ -90,6 +99,10 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     case WM_SIZE: {
         int width = static_cast<int>(lparam & 0xFFFF);
         int height = static_cast<short>((lparam >> 16) & 0xFFFF);
+        // Whether the window is maximised, for the way back from fullscreen;
+        // a minimised window keeps what it was.
+        if (wparam == SIZE_MAXIMIZED) tw.maximised = 1;
+        if (wparam == SIZE_RESTORED) tw.maximised = 0;
         if (width != tw.win_width || height != tw.win_height) {
             tw.win_width = width;
             tw.win_height = height;

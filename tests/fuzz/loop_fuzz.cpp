@@ -366,21 +366,20 @@ void message(bool posted, bool in_wait = false) {
     default: wparam = param(); break;
     }
     HWND target = byte() & 0x80 ? nullptr : tw.hwnd;  // a thread message now and then
-    // NOTE: a bare WM_DESTROY sent during the wait (as another process could
-    // send it) releases the context and sets quit inside GetMessageA, which
-    // then still hands back a queued message; the loop dispatches it before
-    // it looks at quit again, so that message's callbacks run with no
-    // context. Known and reported; sent during a wait, it is posted instead
-    // so that the fuzzer looks for other faults.
-    if (in_wait && msg == WM_DESTROY) posted = true;
+    // Sent during the wait, a message comes from another thread or process:
+    // GetMessageA hands it to the procedure before it returns a posted one.
+    // A bare WM_DESTROY among them releases the context there, and nothing
+    // may be dispatched after it.
     if (posted)
         sim::post(target, msg, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
+    else if (target && in_wait)
+        sim::send_from_outside(target, msg, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
     else if (target)
         sim::send(target, msg, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
 }
 
 // When the loop waits and the input has more, the next steps arrive during
-// the wait as messages; once it is used up the window is closed, as a user
+// the wait as messages, posted or sent from outside; once it is used up the window is closed, as a user
 // would, so that the wait always ends.
 void while_waiting() {
     if (exhausted()) {
@@ -389,8 +388,7 @@ void while_waiting() {
     }
     int n = 1 + byte() % 4;
     for (int i = 0; i < n; ++i) message(byte() & 1, true);
-    // A send during the wait may already have ended the loop's reason to
-    // wait; a post guarantees the wait returns.
+    // A post guarantees the wait returns, whatever was sent.
     sim::post(tw.hwnd, 0x0400);
 }
 

@@ -95,6 +95,11 @@ extern std::function<void()> on_block;
 HWND window();  // the most recently created window of class "Tarnwick", or null
 void post(HWND hwnd, UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
 LRESULT send(HWND hwnd, UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
+// As SendMessageA from another thread or process: the message waits until
+// the window's thread next calls GetMessageA or PeekMessageA, which hand it
+// to the window procedure before they look at the posted messages
+// (FINDINGS.md p).
+void send_from_outside(HWND hwnd, UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
 void invalidate(HWND hwnd);       // as InvalidateRect(hwnd, NULL, ...)
 void user_resize(HWND hwnd, int outer_width, int outer_height);  // as SetWindowPos by the user
 // Minimising and restoring from outside, as Wine does when the window
@@ -135,6 +140,8 @@ struct WindowInfo {
     // worked out from the style only when the frame is recomputed.
     RECT frame = {};
     bool visible = false, topmost = false, destroyed = false, invalid = false;
+    bool maximised = false;  // WS_MAXIMIZE, which the style field leaves out
+    RECT normal = {};        // the outer rectangle to restore to, while maximised
     int pixel_format = 0;
 };
 const WindowInfo *info(HWND hwnd);

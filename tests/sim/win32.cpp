@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +63,7 @@ struct Platform {
     std::vector<Context> contexts;  // HGLRC n is contexts[n - 1]
     HGLRC current = nullptr;
     std::deque<MSG> queue;  // text messages in UTF-16 form, narrowed on the way out
+    std::deque<MSG> incoming;  // sent from other threads, not yet delivered
     POINT pointer = {0, 0};  // on the screen
     POINT message_pos = {0, 0};  // of the message last retrieved
     std::map<int, std::u16string> layout;
@@ -194,6 +197,24 @@ static void recompute_frame(Window &w) {
     w.info.frame = f ? RECT{kFrameSide, kFrameTop, kFrameSide, kFrameBottom} : RECT{0, 0, 0, 0};
 }
 
+// The outer size the platform gives a top-level window, as measured under
+// Wine on a 1280x1024 screen (FINDINGS.md p): a negative size is taken as 0,
+// then the size is kept between the smallest tracking size (116x27 with a
+// frame, nothing without) and the largest (the screen and 12 pixels more).
+static void track(DWORD style, int *cx, int *cy) {
+    int min_w = framed(style) ? 116 : 0, min_h = framed(style) ? 27 : 0;
+    *cx = std::max(min_w, std::min(std::max(*cx, 0), p.screen_w + 12));
+    *cy = std::max(min_h, std::min(std::max(*cy, 0), p.screen_h + 12));
+}
+
+// The far edge of a rectangle from its corner and size. Wine's LONG sum would
+// wrap past INT_MAX; that was not measured, and nothing the toolkit hands
+// over gets there, so it stops at the edge of the range here.
+static LONG far_edge(int start, int length) {
+    long long end = static_cast<long long>(start) + length;
+    return static_cast<LONG>(std::min<long long>(std::max<long long>(end, INT_MIN), INT_MAX));
+}
+
 static RECT client_of(const Window &w) {
     if (w.iconic) return RECT{0, 0, 0, 0};
     const RECT &f = w.info.frame;
@@ -234,13 +255,15 @@ static void pos_changed(HWND hwnd, bool sized, bool moved) {
 
 static POINT client_origin(const Window &w) {
     if (w.iconic) return POINT{-32000, -32000};  // where Wine reports a minimised window
-    return POINT{w.info.outer.left + w.info.frame.left, w.info.outer.top + w.info.frame.top};
+    return POINT{far_edge(w.info.outer.left, w.info.frame.left), far_edge(w.info.outer.top, w.info.frame.top)};
 }
 
+// The kind of resize is told by the window's state (FINDINGS.md p).
 static void send_size(HWND hwnd) {
     if (Window *w = find(hwnd)) {
         RECT c = client_of(*w);
-        deliver(hwnd, WM_SIZE, w->iconic ? SIZE_MINIMIZED : SIZE_RESTORED, pack(c.right, c.bottom));
+        WPARAM kind = w->iconic ? SIZE_MINIMIZED : w->info.maximised ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        deliver(hwnd, WM_SIZE, kind, pack(c.right, c.bottom));
     }
 }
 
@@ -323,6 +346,27 @@ void post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 
 LRESULT send(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     return deliver(hwnd, message, wparam, lparam);
+}
+
+void send_from_outside(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    MSG m = {};
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wparam;
+    m.lParam = lparam;
+    p.incoming.push_back(m);
+}
+
+// What GetMessageA and PeekMessageA do first: every message another thread
+// sent is handled, inside the call, before a posted one is looked at
+// (FINDINGS.md p). A send to a window destroyed meanwhile fails.
+static void deliver_incoming(const char *call) {
+    Inside in(call);
+    while (!p.incoming.empty()) {
+        MSG m = p.incoming.front();
+        p.incoming.pop_front();
+        deliver(m.hwnd, m.message, m.wParam, m.lParam);
+    }
 }
 
 void invalidate(HWND hwnd) {
@@ -474,7 +518,8 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
     w.info.class_name = class_name;
     w.info.title = window_name ? window_name : "";
     w.info.style = style & ~static_cast<DWORD>(WS_VISIBLE);
-    w.info.outer = RECT{x, y, x + width, y + height};
+    track(style, &width, &height);
+    w.info.outer = RECT{x, y, far_edge(x, width), far_edge(y, height)};
     recompute_frame(w);
     w.proc = cls->second.proc;
     p.windows.push_back(w);
@@ -574,6 +619,47 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     return 0;
 }
 
+static BOOL place(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags, const char *call);
+
+// Maximising and restoring a shown window, as measured under Wine
+// (FINDINGS.md p): maximised, the window covers the screen with its side
+// frames outside it; the outer rectangle it had is kept as the normal one
+// and comes back on restoring. The state changes, so WM_SIZE comes even
+// when the client size does not, with SIZE_MAXIMIZED or SIZE_RESTORED.
+static BOOL zoom(HWND hwnd, bool maximise, const char *call) {
+    Window *w = find(hwnd);
+    if (!w) return FALSE;
+    if (!w->info.visible) {
+        fprintf(stderr, "sim: maximising or restoring a hidden window was not measured\n");
+        abort();
+    }
+    if (w->info.maximised == maximise) return TRUE;
+    Inside in(call);
+    if (maximise) deliver(hwnd, WM_GETMINMAXINFO, 0, 0);
+    deliver(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
+    deliver(hwnd, WM_GETMINMAXINFO, 0, 0);
+    deliver(hwnd, WM_NCCALCSIZE, 1, 0);
+    if (!(w = find(hwnd))) return TRUE;
+    RECT before = client_of(*w);
+    POINT origin_before = client_origin(*w);
+    if (maximise) {
+        w->info.normal = w->info.outer;
+        w->info.outer = RECT{-kFrameSide, -kFrameSide, p.screen_w + kFrameSide, p.screen_h + kFrameSide};
+    } else {
+        w->info.outer = w->info.normal;
+    }
+    w->info.maximised = maximise;
+    RECT after = client_of(*w);
+    POINT origin_after = client_origin(*w);
+    if (after.right != before.right || after.bottom != before.bottom) {
+        w->info.invalid = true;
+        deliver(hwnd, WM_NCPAINT, 1, 0);
+        deliver(hwnd, WM_ERASEBKGND, 0, 0);
+    }
+    pos_changed(hwnd, true, origin_after.x != origin_before.x || origin_after.y != origin_before.y);
+    return TRUE;
+}
+
 // Showing (FINDINGS.md c) and hiding (m). Hiding waits ~2 s under Wine for
 // a window manager that is not there; nothing here depends on that.
 BOOL WINAPI ShowWindow(HWND hwnd, int command) {
@@ -581,6 +667,10 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
     Window *w = find(hwnd);
     if (!w) return FALSE;
     bool was = w->info.visible;
+    if (command == SW_MAXIMIZE || command == SW_RESTORE || (command == SW_SHOWNORMAL && w->info.maximised)) {
+        zoom(hwnd, command == SW_MAXIMIZE, "ShowWindow");
+        return was;
+    }
     bool show = command != SW_HIDE;
     if (was == show) return was;  // nothing delivered (m: SW_SHOWNORMAL while shown)
     bool first = show && !w->shown_before;
@@ -655,12 +745,15 @@ static void retrieved(MSG *msg, bool wide) {
     if (!wide && is_text(msg->message)) msg->wParam = narrow_1252(msg->wParam);
 }
 
-static BOOL get_message(MSG *msg) {
+static BOOL get_message(MSG *msg, const char *call) {
+    deliver_incoming(call);
     while (!take(msg)) {
         ++p.blocked;
         size_t before = p.queue.size();
         if (on_block) on_block();
-        if (p.queue.size() == before && !p.quit_posted) {
+        bool sent = !p.incoming.empty();
+        deliver_incoming(call);
+        if (p.queue.size() == before && !p.quit_posted && !sent) {
             bool paint = false;
             for (auto &w : p.windows) paint |= !w.info.destroyed && w.info.visible && w.info.invalid;
             if (!paint) {
@@ -675,7 +768,7 @@ static BOOL get_message(MSG *msg) {
 BOOL WINAPI GetMessageA(MSG *msg, HWND hwnd, UINT min, UINT max) {
     record("GetMessageA", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(min),
                            static_cast<intptr_t>(max)});
-    BOOL r = get_message(msg);
+    BOOL r = get_message(msg, "GetMessageA");
     retrieved(msg, false);
     return r;
 }
@@ -683,7 +776,7 @@ BOOL WINAPI GetMessageA(MSG *msg, HWND hwnd, UINT min, UINT max) {
 BOOL WINAPI GetMessageW(MSG *msg, HWND hwnd, UINT min, UINT max) {
     record("GetMessageW", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(min),
                            static_cast<intptr_t>(max)});
-    BOOL r = get_message(msg);
+    BOOL r = get_message(msg, "GetMessageW");
     retrieved(msg, true);
     return r;
 }
@@ -692,6 +785,7 @@ BOOL WINAPI PeekMessageA(MSG *msg, HWND hwnd, UINT min, UINT max, UINT remove) {
     record("PeekMessageA", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(min),
                             static_cast<intptr_t>(max), static_cast<intptr_t>(remove)});
     if (!(remove & PM_REMOVE)) abort();  // the toolkit only ever removes
+    deliver_incoming("PeekMessageA");
     if (!take(msg)) return FALSE;
     retrieved(msg, false);
     return TRUE;
@@ -701,6 +795,7 @@ BOOL WINAPI PeekMessageW(MSG *msg, HWND hwnd, UINT min, UINT max, UINT remove) {
     record("PeekMessageW", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(min),
                             static_cast<intptr_t>(max), static_cast<intptr_t>(remove)});
     if (!(remove & PM_REMOVE)) abort();
+    deliver_incoming("PeekMessageW");
     if (!take(msg)) return FALSE;
     retrieved(msg, true);
     return TRUE;
@@ -814,7 +909,10 @@ LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) {
     Inside in("SetWindowLongA");
     deliver(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(GWL_STYLE), 0);
     if ((w = find(hwnd))) {
-        w->info.style = static_cast<DWORD>(value) & ~static_cast<DWORD>(WS_VISIBLE);
+        w->info.style = static_cast<DWORD>(value) & ~static_cast<DWORD>(WS_VISIBLE | WS_MAXIMIZE);
+        // The maximised state is a style bit too: a new style without it
+        // leaves the window no longer maximised (FINDINGS.md p).
+        w->info.maximised = (value & WS_MAXIMIZE) != 0;
         // The visibility bit is part of the style: clearing it hides the
         // window without any message.
         w->info.visible = (value & WS_VISIBLE) != 0;
@@ -831,9 +929,47 @@ LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) {
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
     record("SetWindowPos", {reinterpret_cast<intptr_t>(hwnd), reinterpret_cast<intptr_t>(insert_after),
                             x, y, cx, cy, static_cast<intptr_t>(flags)});
+    return place(hwnd, insert_after, x, y, cx, cy, flags, "SetWindowPos");
+}
+
+// GetWindowPlacement reports the kept normal rectangle only while the window
+// is maximised; otherwise the current one (FINDINGS.md p).
+BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT *placement) {
+    record("GetWindowPlacement", {reinterpret_cast<intptr_t>(hwnd)});
     Window *w = find(hwnd);
     if (!w) return FALSE;
-    Inside in("SetWindowPos");
+    *placement = WINDOWPLACEMENT{};
+    placement->length = sizeof *placement;
+    placement->showCmd = w->info.maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    placement->ptMinPosition = POINT{-1, -1};
+    placement->ptMaxPosition = POINT{-1, -1};
+    placement->rcNormalPosition = w->info.maximised ? w->info.normal : w->info.outer;
+    return TRUE;
+}
+
+// Of a window that is not maximised, as measured (FINDINGS.md p): moved to
+// the normal rectangle as SetWindowPos would (no z-order, no activation),
+// then shown with the placement's command.
+BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT *placement) {
+    const RECT &r = placement->rcNormalPosition;
+    record("SetWindowPlacement", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(placement->showCmd),
+                                  r.left, r.top, r.right, r.bottom});
+    Window *w = find(hwnd);
+    if (!w) return FALSE;
+    if (w->info.maximised || (placement->showCmd != SW_SHOWMAXIMIZED && placement->showCmd != SW_SHOWNORMAL)) {
+        fprintf(stderr, "sim: this SetWindowPlacement was not measured\n");
+        abort();
+    }
+    place(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE,
+          "SetWindowPlacement");
+    if (placement->showCmd == SW_SHOWMAXIMIZED) zoom(hwnd, true, "SetWindowPlacement");
+    return TRUE;
+}
+
+static BOOL place(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags, const char *call) {
+    Window *w = find(hwnd);
+    if (!w) return FALSE;
+    Inside in(call);
     deliver(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
     deliver(hwnd, WM_GETMINMAXINFO, 0, 0);
     if (!(w = find(hwnd))) return TRUE;
@@ -842,11 +978,12 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int
     RECT outer = w->info.outer;
     if (!(flags & SWP_NOMOVE)) {
         int width = outer.right - outer.left, height = outer.bottom - outer.top;
-        outer = RECT{x, y, x + width, y + height};
+        outer = RECT{x, y, far_edge(x, width), far_edge(y, height)};
     }
     if (!(flags & SWP_NOSIZE)) {
-        outer.right = outer.left + cx;
-        outer.bottom = outer.top + cy;
+        track(w->info.style, &cx, &cy);
+        outer.right = far_edge(outer.left, cx);
+        outer.bottom = far_edge(outer.top, cy);
     }
     bool resized = (outer.right - outer.left) != (w->info.outer.right - w->info.outer.left) ||
                    (outer.bottom - outer.top) != (w->info.outer.bottom - w->info.outer.top);

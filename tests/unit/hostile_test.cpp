@@ -4,7 +4,9 @@
 // demo's command line with arguments no one meant to type is in the table
 // of switches (startup_test.cpp).
 #include <cfloat>
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -193,6 +195,165 @@ TEST_F(Fresh, TeapotOfAnySizeIsTheUnitNetScaled) {
         EXPECT_EQ(sim::gl.errors, 0);
         EXPECT_EQ(sim::gl.modelview.size(), 1u);  // every push popped again
     }
+}
+
+// --- Window sizes at the ends of the int range ------------------------------
+
+// The sizes tried for each of width and height, and the corners; each run
+// under the sanitizers of the host-asan preset, where a signed overflow is
+// a failure.
+const int kLengths[] = {INT_MIN, INT_MIN + 1, -1, 0, 1, 768, INT_MAX - 1, INT_MAX};
+const int kCorners[] = {0, 160, INT_MAX - 1000, INT_MAX - 1, INT_MAX};
+
+long long clamp_int(long long v) { return std::min<long long>(std::max<long long>(v, INT_MIN), INT_MAX); }
+
+// What a rectangle from corner `start` with `length` must be handed over as:
+// the length, shortened only as far as it takes for start + length to stay
+// inside the int range.
+long long handed(long long start, long long length) { return clamp_int(clamp_int(start + length) - start); }
+
+const sim::ApiCall *last_call(const std::string &name) {
+    const sim::ApiCall *found = nullptr;
+    for (auto &call : sim::api_log)
+        if (call.name == name) found = &call;
+    return found;
+}
+
+TEST_F(Fresh, OpeningWithAnySizeOrCornerHandsThePlatformTheFramedRectangleInRange) {
+    for (int corner : kCorners)
+        for (int width : kLengths)
+            for (int height : {768, width}) {
+                SCOPED_TRACE(testing::Message() << "corner " << corner << " size " << width << "x" << height);
+                reset(sim::classic_driver());
+                tw.init_x = corner;
+                tw.init_y = corner == 160 ? 128 : corner;
+                open(TW_MODE_DOUBLE | TW_MODE_DEPTH, width, height);
+                const sim::ApiCall *create = last_call("CreateWindowExA");
+                ASSERT_NE(create, nullptr);
+                // The frame is 4 left, right and bottom, and 23 on top.
+                long long x = clamp_int(tw.init_x - 4LL), y = clamp_int(tw.init_y - 23LL);
+                EXPECT_EQ(create->args[2], x);
+                EXPECT_EQ(create->args[3], y);
+                EXPECT_EQ(create->args[4], handed(x, width + 8LL));
+                EXPECT_EQ(create->args[5], handed(y, height + 27LL));
+                // What the platform takes as the far edge stays an int.
+                EXPECT_EQ(create->args[2] + create->args[4], clamp_int(create->args[2] + create->args[4]));
+                EXPECT_EQ(create->args[3] + create->args[5], clamp_int(create->args[3] + create->args[5]));
+                // AdjustWindowRect is never handed a rectangle it would overflow.
+                const sim::ApiCall *adjust = last_call("AdjustWindowRect");
+                ASSERT_NE(adjust, nullptr);
+                for (int k = 0; k < 4; ++k) EXPECT_LE(std::llabs(adjust->args[k]), 1LL << 30);
+            }
+}
+
+TEST_F(Fresh, OpeningOnTheExtendedPathWithAnySizeStaysDefined) {
+    for (int width : kLengths)
+        for (int height : kLengths) {
+            SCOPED_TRACE(testing::Message() << width << "x" << height);
+            reset(sim::wine_like_driver());
+            open(TW_MODE_DOUBLE | TW_MODE_DEPTH, width, height);
+            const sim::ApiCall *create = last_call("CreateWindowExA");
+            ASSERT_NE(create, nullptr);
+            EXPECT_EQ(create->args[4], handed(156, width + 8LL));  // the classic corner, 160 - 4
+            EXPECT_EQ(create->args[5], handed(105, height + 27LL));
+        }
+}
+
+TEST_F(Fresh, ResizingToAnySizeHandsSetWindowPosAnOuterSizeInRange) {
+    for (int corner : kCorners)
+        for (int width : kLengths)
+            for (int height : {100, width}) {
+                SCOPED_TRACE(testing::Message() << "corner " << corner << " size " << width << "x" << height);
+                reset(sim::wine_like_driver());
+                open();
+                SetWindowPos(tw.hwnd, HWND_NOTOPMOST, corner, corner, 1032, 795, SWP_SHOWWINDOW);
+                sim::api_log.clear();
+                twResizeWindow(width, height);
+                const sim::ApiCall *pos = last_call("SetWindowPos");
+                ASSERT_NE(pos, nullptr);
+                EXPECT_EQ(pos->args[2], corner);
+                EXPECT_EQ(pos->args[3], corner);
+                EXPECT_EQ(pos->args[4], handed(corner, width + 8LL));
+                EXPECT_EQ(pos->args[5], handed(corner, height + 27LL));
+                if (width >= 0 && corner < INT_MAX) {
+                    EXPECT_GT(pos->args[4], 0);  // never the wrapped negative
+                }
+                // The same from fullscreen, back to the same corner.
+                twFullscreen();
+                sim::api_log.clear();
+                twResizeWindow(width, height);
+                pos = last_call("SetWindowPos");
+                ASSERT_NE(pos, nullptr);
+                EXPECT_EQ(pos->args[4], handed(corner, width + 8LL));
+                EXPECT_EQ(pos->args[5], handed(corner, height + 27LL));
+            }
+}
+
+// --- The demo's command line -----------------------------------------------
+
+struct Args {
+    std::vector<std::string> words;  // after the program name
+    int mode;                        // what the plain run with the same switches gives
+};
+
+int mode_of(const std::vector<std::string> &words, bool *multisample, bool *srgb) {
+    std::vector<char *> argv;
+    std::string program = "tarnwick-demo.exe";
+    argv.push_back(&program[0]);
+    std::vector<std::string> copies = words;  // writable, as a real argv is
+    for (auto &w : copies) argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    *multisample = *srgb = false;
+    return demo_display_mode(static_cast<int>(argv.size() - 1), argv.data(), multisample, srgb);
+}
+
+std::vector<std::string> many(const std::string &word, int n) { return std::vector<std::string>(n, word); }
+
+class HostileCommandLine : public ::testing::TestWithParam<Args> {};
+
+TEST_P(HostileCommandLine, GivesTheModeOfThePlainRun) {
+    bool ms, srgb;
+    int mode = mode_of(GetParam().words, &ms, &srgb);
+    EXPECT_EQ(mode, GetParam().mode);
+    EXPECT_EQ(ms, (GetParam().mode & TW_MODE_MULTISAMPLE) != 0);
+    EXPECT_EQ(srgb, (GetParam().mode & TW_MODE_SRGB) != 0);
+}
+
+const int kPlain = TW_MODE_DOUBLE | TW_MODE_DEPTH;
+const int kMs = kPlain | TW_MODE_MULTISAMPLE;
+const int kSrgb = kPlain | TW_MODE_SRGB;
+const int kBoth = kMs | TW_MODE_SRGB;
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, HostileCommandLine,
+    ::testing::Values(
+        // Empty.
+        Args{{}, kPlain}, Args{{""}, kPlain}, Args{{"", "", ""}, kPlain}, Args{{"", "-ms", ""}, kMs},
+        // Very long: one word of a megabyte, and ten thousand words.
+        Args{{std::string(1 << 20, 'x')}, kPlain}, Args{{"-ms" + std::string(1 << 20, 's')}, kPlain},
+        Args{many("-nothing", 10000), kPlain}, Args{[] { auto w = many("x", 10000); w.back() = "-srgb"; return w; }(), kSrgb},
+        // Not ASCII: a Unicode minus, a no-break space, a Cyrillic em, stray
+        // bytes that are no UTF-8 at all, and a switch followed by an accent.
+        Args{{"\xE2\x88\x92ms"}, kPlain}, Args{{"-ms\xC2\xA0"}, kPlain}, Args{{"-\xD0\xBCs"}, kPlain},
+        Args{{"\xFF\xFE-\x80ms"}, kPlain}, Args{{"-srgb\xCC\x81", "-ms"}, kMs}, Args{{"\xEF\xBC\x8Dsrgb"}, kPlain},
+        // Near misses.
+        Args{{"-MS", "-Ms", "-mS", "-SRGB", "-sRGB"}, kPlain}, Args{{"--ms", "--srgb"}, kPlain},
+        Args{{"-ms ", " -ms", "-ms\t", "\t-srgb"}, kPlain}, Args{{"ms", "srgb", "/ms", "/srgb"}, kPlain},
+        Args{{"-m", "-s", "-srg", "-srgbb", "-mss"}, kPlain}, Args{{"-msrgb", "-ms-srgb", "-ms=1", "-srgb=0"}, kPlain},
+        Args{{"-", "--", "-ms", "-"}, kMs},
+        // Repeated.
+        Args{{"-ms", "-ms", "-ms"}, kMs}, Args{many("-srgb", 1000), kSrgb}, Args{{"-srgb", "-ms", "-srgb", "-ms"}, kBoth},
+        Args{{"-ms", "-MS", "-ms", "--srgb"}, kMs}, Args{{"-ms", "-srgb"}, kBoth}, Args{{"-srgb", "-ms"}, kBoth}));
+
+// A program started with no arguments at all, not even its name (possible
+// through the process-creation call), reads nothing and runs plain.
+TEST(HostileCommandLineEdge, NoArgumentVectorAtAll) {
+    char *argv[] = {nullptr};
+    bool ms = true, srgb = true;
+    ms = srgb = false;
+    EXPECT_EQ(demo_display_mode(0, argv, &ms, &srgb), kPlain);
+    EXPECT_FALSE(ms);
+    EXPECT_FALSE(srgb);
 }
 
 }  // namespace

@@ -391,6 +391,24 @@ TEST_F(Fresh, ClassicPathCallsThePlatformInOrderAndLeavesBothFlagsSet) {
     EXPECT_FALSE(sim::class_registered("TempTarnwick"));
 }
 
+// NOTE: showing the window sends WM_SIZE from inside ShowWindow
+// (tools/event-printer/FINDINGS.md c), so a resize callback registered
+// before twOpenWindow hears the size there; the flags are set after the show,
+// so that the first pass still hands the size over once more.
+TEST_F(Fresh, ResizeCallbackRegisteredBeforeOpeningHearsTheShowAndTheFirstPass) {
+    resizes.clear();
+    twOnResize(record_resize);
+    open();
+    EXPECT_EQ(resizes, (std::vector<std::pair<int, int>>{{1024, 768}}));
+    EXPECT_EQ(tw.reshape_pending, 1);
+    EXPECT_EQ(tw.redraw_pending, 1);
+    twOnDraw(count_draw);
+    draws = 0;
+    twPollEvents();
+    EXPECT_EQ(resizes, (std::vector<std::pair<int, int>>{{1024, 768}, {1024, 768}}));
+    EXPECT_EQ(draws, 1);
+}
+
 struct CornerCase {
     int init_x, init_y;  // -1: the default position
     int width, height;

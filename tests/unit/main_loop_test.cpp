@@ -274,4 +274,123 @@ TEST_F(MainLoop, CloseDuringTheWaitEndsThePassRightAfterItsDispatch) {
     EXPECT_EQ(sim::live_contexts(), 0);
 }
 
+// --- Messages sent from outside while the loop takes its messages -----------
+
+// A key callback that notes whether the context was still there, and quits on "q".
+void key_with_context(int key, int, int) {
+    events.push_back("key " + std::to_string(key) + (sim::current_context() ? "" : " without context"));
+    if (key == 'q') twQuit();
+}
+
+struct SentCase {
+    const char *name;
+    bool waits;  // nothing pending, so the message arrives inside GetMessageA
+    UINT sent;   // what another process sends meanwhile
+    std::vector<std::string> events;
+};
+
+void PrintTo(const SentCase &c, std::ostream *os) { *os << c.name; }
+
+class SentFromOutside : public MainLoop, public ::testing::WithParamInterface<SentCase> {};
+
+TEST_P(SentFromOutside, IsHandledBeforeThePostedMessageAndADestroyStopsThePass) {
+    const SentCase &c = GetParam();
+    twOnDraw(draw);
+    twPollEvents();  // the first frame
+    events.clear();
+    twOnKey(key_with_context);
+    if (!c.waits) {
+        twOnIdle(idle);
+        twRequestRedraw();
+    }
+    auto arrive = [] {
+        sim::post(tw.hwnd, WM_KEYDOWN, 'A');
+        sim::send_from_outside(tw.hwnd, GetParam().sent, 'Q');
+    };
+    if (c.waits)
+        sim::on_block = arrive;
+    else
+        arrive();
+    twPollEvents();
+    EXPECT_EQ(sim::blocked_waits(), c.waits ? 1 : 0);
+    EXPECT_EQ(events, c.events);
+    // The sent message reached the procedure from inside the message call.
+    std::string inside;
+    for (auto &d : sim::msg_log)
+        if (d.message == c.sent) inside = d.inside;
+    EXPECT_EQ(inside, c.waits ? "GetMessageA" : "PeekMessageA");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loop, SentFromOutside,
+    ::testing::Values(
+        // The destroy releases the context and sets quit: the posted key is
+        // not dispatched, and neither idle nor a frame follows.
+        SentCase{"DestroyDuringTheWait", true, WM_DESTROY, {}},
+        SentCase{"DestroyWhileDraining", false, WM_DESTROY, {}},
+        // A key whose callback quits ends the pass as a dispatched one would.
+        SentCase{"QuittingKeyDuringTheWait", true, WM_KEYDOWN, {"key 113"}},
+        // Anything else: handled first, then the posted key, then the rest.
+        SentCase{"OtherDuringTheWait", true, 0x0400, {"key 97"}},
+        SentCase{"OtherWhileDraining", false, 0x0400, {"key 97", "idle", "draw"}}),
+    [](const ::testing::TestParamInfo<SentCase> &info) { return std::string(info.param.name); });
+
+TEST_F(MainLoop, SentDestroyDuringTheWaitEndsTwRunWithNoCallbackAfterTheRelease) {
+    twOnDraw(draw);
+    twOnResize(resize);
+    twPollEvents();
+    events.clear();
+    twOnKey(key_with_context);
+    sim::on_block = [] {
+        sim::post(tw.hwnd, WM_KEYDOWN, 'A');
+        sim::post(tw.hwnd, WM_PAINT);
+        sim::send_from_outside(tw.hwnd, WM_DESTROY);
+    };
+    twRun();
+    EXPECT_EQ(tw.quit, 1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(sim::live_contexts(), 0);
+    EXPECT_EQ(sim::count("DispatchMessageA"), 1);  // the first pass's paint, and nothing after it
+}
+
+TEST_F(MainLoop, MessagesSentAfterADestroyReachNoCallback) {
+    twOnDraw(draw);
+    twOnResize(resize);
+    twPollEvents();
+    events.clear();
+    twOnKey(key_with_context);
+    tw.visibility_cb = [](int v) { events.push_back("visibility " + std::to_string(v)); };
+    sim::on_block = [] {
+        sim::send_from_outside(tw.hwnd, WM_DESTROY);
+        sim::send_from_outside(tw.hwnd, WM_KEYDOWN, 'A');
+        sim::send_from_outside(tw.hwnd, WM_SIZE, SIZE_RESTORED, sim::pack(640, 480));
+        sim::send_from_outside(tw.hwnd, WM_SHOWWINDOW, 0);
+        sim::send_from_outside(tw.hwnd, WM_DESTROY);
+        sim::post(tw.hwnd, WM_KEYDOWN, 'B');
+    };
+    int deleted = sim::count("wglDeleteContext");  // the probe's own, on the extended path
+    twRun();
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(sim::count("wglDeleteContext"), deleted + 1);  // released once, by the first destroy
+}
+
+// --- The size handed over by a pass ------------------------------------------
+
+TEST_F(MainLoop, PendingResizeHandsOverTheClientRectangleNotTheLastSizeMessage) {
+    twOnDraw(draw);
+    // A size message that does not describe the window (another program can
+    // send one) is stored like any other while nobody listens.
+    sim::send_from_outside(tw.hwnd, WM_SIZE, SIZE_RESTORED, sim::pack(640, 480));
+    twPollEvents();
+    ASSERT_EQ(tw.win_width, 640);
+    ASSERT_EQ(tw.reshape_pending, 1);
+    twOnResize(resize);
+    twRequestRedraw();
+    events.clear();
+    twPollEvents();
+    EXPECT_EQ(events, (std::vector<std::string>{"resize 1024x768", "draw"}));
+    EXPECT_EQ(tw.win_width, 1024);
+    EXPECT_EQ(tw.win_height, 768);
+}
+
 }  // namespace

@@ -174,4 +174,91 @@ TEST_F(Placement, WindowOnASecondMonitorGoesFullscreenOnThePrimaryAndComesBack) 
     EXPECT_EQ(sim::info(tw.hwnd)->outer.top, -40);
 }
 
+// --- From a maximised window ----------------------------------------------
+
+TEST_F(Placement, SizeMessagesTellWhetherTheWindowIsMaximised) {
+    struct Step {
+        WPARAM kind;
+        int maximised;  // afterwards
+    };
+    // Restored, maximised, then minimised from maximised (which keeps it)
+    // and shown again maximised, then restored.
+    const Step steps[] = {{SIZE_RESTORED, 0}, {SIZE_MAXIMIZED, 1}, {SIZE_MINIMIZED, 1},
+                          {SIZE_MAXIMIZED, 1}, {SIZE_RESTORED, 0}};
+    for (const Step &s : steps) {
+        tw_window_proc(tw.hwnd, WM_SIZE, s.kind, sim::pack(1024, 768));  // the size never changes here
+        EXPECT_EQ(tw.maximised, s.maximised) << "after kind " << s.kind;
+    }
+    // A window the platform maximises says so through the same message.
+    ShowWindow(tw.hwnd, SW_MAXIMIZE);
+    EXPECT_EQ(tw.maximised, 1);
+    ShowWindow(tw.hwnd, SW_RESTORE);
+    EXPECT_EQ(tw.maximised, 0);
+}
+
+TEST_F(Placement, MaximisedRoundTripComesBackMaximisedAndRestoresToTheNormalSize) {
+    twOnResize(on_resize);
+    ShowWindow(tw.hwnd, SW_MAXIMIZE);  // as the user would, by the title bar's button
+    RECT maximised = sim::info(tw.hwnd)->outer;
+    RECT c = client();
+    ASSERT_EQ(c.right, 1280);
+    ASSERT_EQ(c.bottom, 1005);
+    sim::api_log.clear();
+
+    twFullscreen();
+    EXPECT_EQ(call_names(), (std::vector<std::string>{"GetWindowPlacement", "GetWindowRect", "GetSystemMetrics",
+                                                      "GetSystemMetrics", "SetWindowLongA", "SetWindowPos"}));
+    EXPECT_EQ(tw.saved_x, maximised.left);
+    EXPECT_EQ(tw.saved_y, maximised.top);
+    EXPECT_EQ(client().right, 1280);
+    EXPECT_EQ(client().bottom, 1024);
+    sim::api_log.clear();
+    resizes.clear();
+
+    twResizeWindow(c.right, c.bottom);
+    EXPECT_EQ(call_names(), (std::vector<std::string>{"SetWindowLongA", "AdjustWindowRect", "SetWindowPos",
+                                                      "SetWindowPlacement"}));
+    std::vector<intptr_t> set;
+    for (auto &call : sim::api_log)
+        if (call.name == "SetWindowPlacement") set = call.args;
+    EXPECT_EQ(set, (std::vector<intptr_t>{h(), SW_SHOWMAXIMIZED, start.left, start.top, start.right,
+                                               start.bottom}));
+    const sim::WindowInfo *w = sim::info(tw.hwnd);
+    EXPECT_TRUE(w->maximised);
+    EXPECT_FALSE(w->topmost);
+    EXPECT_EQ(w->style, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
+    EXPECT_EQ(w->outer.left, maximised.left);
+    EXPECT_EQ(w->outer.bottom, maximised.bottom);
+    EXPECT_EQ(tw.maximised, 1);
+    EXPECT_EQ(tw.fullscreen, 0);
+    // The resize callback heard each step, and last the maximised size.
+    EXPECT_EQ(resizes.back(), "1280x1005 in nothing by SetWindowPos");
+
+    // Un-maximising gives back the size the window had before it all.
+    ShowWindow(tw.hwnd, SW_RESTORE);
+    RECT outer = sim::info(tw.hwnd)->outer;
+    EXPECT_EQ(outer.left, start.left);
+    EXPECT_EQ(outer.top, start.top);
+    EXPECT_EQ(outer.right, start.right);
+    EXPECT_EQ(outer.bottom, start.bottom);
+    EXPECT_EQ(tw.win_width, 1024);
+    EXPECT_EQ(tw.win_height, 768);
+    EXPECT_EQ(tw.maximised, 0);
+
+    // And a round trip from there is a plain one again.
+    sim::api_log.clear();
+    twFullscreen();
+    twResizeWindow(1024, 768);
+    EXPECT_EQ(sim::count("GetWindowPlacement") + sim::count("SetWindowPlacement"), 0);
+    EXPECT_FALSE(sim::info(tw.hwnd)->maximised);
+}
+
+TEST_F(Placement, NormalRoundTripMakesTheSameCallsAsEver) {
+    twFullscreen();
+    twResizeWindow(1024, 768);
+    EXPECT_EQ(call_names(), (std::vector<std::string>{"GetWindowRect", "GetSystemMetrics", "GetSystemMetrics",
+                                                      "SetWindowLongA", "SetWindowPos", "SetWindowLongA",
+                                                      "AdjustWindowRect", "SetWindowPos"}));
+}
+
 }  // namespace

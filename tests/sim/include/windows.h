@@ -48,6 +48,15 @@ typedef struct tagPOINT {
     LONG x, y;
 } POINT;
 
+typedef struct tagWINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+} WINDOWPLACEMENT;
+
 typedef struct tagMSG {
     HWND hwnd;
     UINT message;
@@ -183,9 +192,16 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define CS_OWNDC 0x0020
 #define WS_VISIBLE 0x10000000L
 #define WS_OVERLAPPEDWINDOW 0x00CF0000L
+#define WS_MAXIMIZE 0x01000000L
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_SHOW 5
+#define SW_SHOWMAXIMIZED 3
+#define SW_MAXIMIZE 3
+#define SW_RESTORE 9
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
 #define PM_REMOVE 0x0001
 #define GWL_STYLE (-16)
 #define HWND_TOPMOST ((HWND)(intptr_t)-1)
@@ -252,6 +268,8 @@ BOOL WINAPI GetWindowRect(HWND hwnd, RECT *rect);
 BOOL WINAPI AdjustWindowRect(RECT *rect, DWORD style, BOOL menu);
 LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value);
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
+BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT *placement);
+BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT *placement);
 short WINAPI GetKeyState(int vk);
 int WINAPI GetSystemMetrics(int index);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
