@@ -1,20 +1,30 @@
 # The real program: the toolkit against the platform's own headers and
-# libraries. Everything links statically so that the .exe imports nothing but
-# system DLLs.
-add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions> $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>)
-add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:MinSizeRel>:-s>)
+# libraries. Every program links statically so that the .exe imports nothing
+# but system DLLs.
+set(TW_PLATFORM_LIBS opengl32 gdi32 winmm user32)
+if(NOT MSVC)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions> $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>)
+  add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:MinSizeRel>:-s>)
+endif()
 
-add_library(tarnwick STATIC ${TW_TOOLKIT_SOURCES} ${TW_SHAPES_SOURCES})
-target_include_directories(tarnwick PUBLIC toolkit shapes)
-target_link_libraries(tarnwick PUBLIC opengl32 gdi32 winmm)
+include(cmake/library.cmake)
+include(cmake/install.cmake)
 
-add_executable(tarnwick-demo demo/main.cpp ${TW_DEMO_SOURCES})
-target_link_libraries(tarnwick-demo PRIVATE tarnwick)
+if(PROJECT_IS_TOP_LEVEL OR TW_BUILD_TESTS)
+  add_executable(tarnwick-demo demo/main.cpp ${TW_DEMO_SOURCES})
+  target_include_directories(tarnwick-demo PRIVATE shapes)
+  target_link_libraries(tarnwick-demo PRIVATE tarnwick)
+endif()
 
-# The public header must compile as C.
+if(NOT TW_BUILD_TESTS)
+  return()
+endif()
+
+# The public header must compile as C, from the library's include path alone.
 add_library(tarnwick_header_c OBJECT tests/header_c.c)
-target_include_directories(tarnwick_header_c PRIVATE toolkit)
+target_link_libraries(tarnwick_header_c PRIVATE tarnwick)
 
-enable_testing()
-include(${CMAKE_SOURCE_DIR}/tests/windows/tests.cmake)
-include(${CMAKE_SOURCE_DIR}/bench/windows.cmake OPTIONAL)
+include(${PROJECT_SOURCE_DIR}/tests/windows/tests.cmake)
+include(${PROJECT_SOURCE_DIR}/tests/consumer/tests.cmake)
+include(${PROJECT_SOURCE_DIR}/tests/streams/tests.cmake)
+include(${PROJECT_SOURCE_DIR}/bench/windows.cmake OPTIONAL)
