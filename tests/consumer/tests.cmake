@@ -1,7 +1,7 @@
 # The installed package as a user meets it: a fresh `cmake --install` of this
 # build (fixture), its symbols, and the consumer program (tests/consumer)
 # built against it through find_package and through pkg-config, run under
-# Wine.
+# Wine; and the consumer with Tarnwick's sources added as a subdirectory.
 set(TW_PREFIX ${PROJECT_BINARY_DIR}/prefix)
 set(tw_consumer_env
   TW_SOURCE=${PROJECT_SOURCE_DIR} TW_BUILD=${PROJECT_BINARY_DIR} TW_PREFIX=${TW_PREFIX}
@@ -20,7 +20,8 @@ add_test(NAME consumer.find_package COMMAND bash ${PROJECT_SOURCE_DIR}/tests/con
 set_tests_properties(install.prefix PROPERTIES FIXTURES_SETUP tarnwick.prefix)
 set_tests_properties(install.symbols PROPERTIES FIXTURES_REQUIRED tarnwick.prefix)
 set_tests_properties(consumer.find_package PROPERTIES FIXTURES_REQUIRED "tarnwick.prefix;wine")
-set(tw_consumer_tests install.prefix install.symbols consumer.find_package)
+add_test(NAME consumer.subdirectory COMMAND bash ${PROJECT_SOURCE_DIR}/tests/consumer/run subdirectory)
+set(tw_consumer_tests install.prefix install.symbols consumer.find_package consumer.subdirectory)
 # The pkg-config line is tried with the compiler that needs no flags of its
 # own to target Windows.
 if(CMAKE_C_COMPILER_ID STREQUAL "GNU")
