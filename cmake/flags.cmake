@@ -13,7 +13,7 @@ if(MSVC)
   # also contract under /fp:precise only when /fp:contract asks for it.
   set(tw_exact_fp_flags /fp:precise)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    # clang-cl contracts by default whatever /fp: says.
+    # clang-cl reads /fp:precise as contraction within an expression.
     list(APPEND tw_exact_fp_flags /clang:-ffp-contract=off)
   endif()
   set(tw_fast_default /O2)
