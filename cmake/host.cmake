@@ -1,23 +1,25 @@
 # The host build: the same toolkit, shapes and demo sources against the
 # simulated platform in tests/sim, for fast deterministic unit tests.
-find_package(GTest REQUIRED)
-find_package(benchmark QUIET)
-
 add_library(tw_sim STATIC tests/sim/win32.cpp tests/sim/gl.cpp)
 target_include_directories(tw_sim PUBLIC tests/sim/include tests/sim)
 
-add_library(tarnwick STATIC ${TW_TOOLKIT_SOURCES} ${TW_SHAPES_SOURCES})
-target_include_directories(tarnwick PUBLIC toolkit shapes)
-target_link_libraries(tarnwick PUBLIC tw_sim)
+set(TW_PLATFORM_LIBS tw_sim)
+include(cmake/library.cmake)
+
+if(NOT TW_BUILD_TESTS)
+  return()
+endif()
+
+find_package(GTest REQUIRED)
+find_package(benchmark QUIET)
 
 add_library(tw_demo STATIC ${TW_DEMO_SOURCES})
-target_include_directories(tw_demo PUBLIC demo)
-target_link_libraries(tw_demo PUBLIC tarnwick)
+target_link_libraries(tw_demo PUBLIC tarnwick tw_internals)
 
+# The public header must compile as C, from the library's include path alone.
 add_library(tarnwick_header_c OBJECT tests/header_c.c)
-target_include_directories(tarnwick_header_c PRIVATE toolkit)
+target_link_libraries(tarnwick_header_c PRIVATE tarnwick)
 
-enable_testing()
 include(GoogleTest)
 file(GLOB TW_UNIT_TESTS CONFIGURE_DEPENDS tests/unit/*.cpp)
 add_executable(tarnwick_tests ${TW_UNIT_TESTS})
@@ -25,5 +27,5 @@ target_include_directories(tarnwick_tests PRIVATE tests/unit)
 target_link_libraries(tarnwick_tests PRIVATE tw_demo GTest::gtest GTest::gtest_main)
 gtest_discover_tests(tarnwick_tests DISCOVERY_TIMEOUT 60)
 
-include(${CMAKE_SOURCE_DIR}/bench/bench.cmake OPTIONAL)
-include(${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz.cmake OPTIONAL)
+include(${PROJECT_SOURCE_DIR}/bench/bench.cmake OPTIONAL)
+include(${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz.cmake OPTIONAL)

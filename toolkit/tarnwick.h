@@ -28,6 +28,12 @@
 #ifndef TARNWICK_H
 #define TARNWICK_H
 
+/* The library's version; the build refuses to configure when it differs from
+ * the project's. */
+#define TW_VERSION_MAJOR 0
+#define TW_VERSION_MINOR 2
+#define TW_VERSION_PATCH 0
+
 #ifdef __cplusplus
 extern "C" {
 #endif
