@@ -12,7 +12,7 @@ target_link_libraries(clearswap PRIVATE tarnwick)
 # The demo's own frame, so the demo's sources (all but the entry point).
 list(TRANSFORM TW_DEMO_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE tw_scene_fps_demo)
 add_executable(scene_fps ${CMAKE_SOURCE_DIR}/bench/scene_fps/scene_fps.cpp ${tw_scene_fps_demo})
-target_include_directories(scene_fps PRIVATE ${CMAKE_SOURCE_DIR}/demo)
+target_include_directories(scene_fps PRIVATE ${CMAKE_SOURCE_DIR}/demo ${CMAKE_SOURCE_DIR}/shapes)
 target_link_libraries(scene_fps PRIVATE tarnwick)
 
 add_executable(guires ${CMAKE_SOURCE_DIR}/bench/guires/guires.cpp)
