@@ -133,7 +133,7 @@ wm_expect_active() {
     id=$(window_id 2) || { fail "no window to activate"; return 1; }
     for ((i = 0; i < limit * 10; i++)); do
         active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | awk '/window id #/ { print $NF }')
-        [[ -n $active ]] && (($active == id)) && return 0
+        [[ -n $active ]] && ((active == id)) && return 0
         sleep 0.1
     done
     fail "the window manager did not activate the demo's window ($id; active ${active:-none})"

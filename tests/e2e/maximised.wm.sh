@@ -35,8 +35,8 @@ expect_maximised() {
 # Openbox's default binding for maximising and un-maximising: a double click
 # on the title bar, which lies just above the client area.
 toggle_maximised() {
-    local x y w h
-    read -r x y w h < <(geometry 2)
+    local x y w
+    read -r x y w _ < <(geometry 2)
     xdotool mousemove $((x + w / 2)) $((y - 8)) click --repeat 2 --delay 80 1
 }
 
