@@ -43,8 +43,7 @@ rest_check rest
 # 1.3 / sqrt(8^2 - 1.3^2) * 384 / 0.4663 = 136 pixels around the centre of
 # the client area; anything changing outside that circle's box is wrong.
 xdotool key space
-sleep 0.5
-shot spin-a
+shot_changed_from "$session_dir/spin-a.png" "$session_dir/still.png" || exit 1
 sleep 0.25
 shot spin-b
 changed=$(differing spin-a spin-b)
@@ -62,9 +61,8 @@ echo "animation: spinning: $(((after - before) / 3)) ms of CPU time per second (
 
 # Stopped: the torus back at rest, exactly the first picture, and asleep.
 xdotool key space
-sleep 1
+shot_back_to "$session_dir/stopped.png" "$session_dir/still.png" || fail "stopped: the torus is not back in its rest pose"
 rest_check "stopped"
-[[ $(differing still "stopped-a") == 0 ]] || fail "stopped: the torus is not back in its rest pose"
 
 xdotool key q
 demo_expect_clean_exit "q"

@@ -4,9 +4,16 @@
 # standard error, window geometry, screenshots of its client area and the
 # CPU time it uses.
 #
-# Wine without a window manager maps the window as an X window of the client
-# area alone, and keyboard focus follows the pointer: the pointer is moved
-# into the window and clicked before any key is sent.
+# With TW_WM=openbox the session runs openbox, with its default settings and
+# key bindings, for as long as the script runs; otherwise the X server must
+# have no window manager. Wine without a window manager maps the window as
+# an X window of the client area alone, and keyboard focus follows the
+# pointer; openbox frames that X window and focuses on click. Either way the
+# pointer is moved into the window and clicked before any key is sent.
+#
+# Input is judged by the picture it is expected to give: each wait below
+# polls screenshots until that picture (or a change from the one before) is
+# there, and fails after a bounded time if it never comes.
 
 set -euo pipefail
 
@@ -15,6 +22,8 @@ set -euo pipefail
 source "$TW_WINE_DIR/env"
 
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/tw-e2e-$(basename "$0" .sh).XXXXXX")
+session_wm=${TW_WM:-}
+wm_pid=
 demo_pid=
 demo_status=
 failures=0
@@ -25,19 +34,111 @@ fail() {
     failures=$((failures + 1))
 }
 
-# On the way out, a demo still running is ours to end; the files stay when
-# something failed.
+# The X clients run under a time limit: while another client holds a server
+# grab (a window manager may) every request waits, and a script would hang
+# until ctest's limit instead of failing. (timeout runs the program itself,
+# not these functions.)
+xdotool() { timeout 10 xdotool "$@"; }
+xwininfo() { timeout 5 xwininfo "$@"; }
+xprop() { timeout 5 xprop "$@"; }
+import() { timeout 10 import "$@"; }
+
+# The window manager running on the display, by the name its check window
+# carries, or nothing. A manager that has gone leaves the root's property
+# naming a window that no longer exists.
+running_wm() {
+    local id
+    id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id #/ { print $NF }')
+    [[ -n $id ]] || return 0
+    { xprop -id "$id" _NET_WM_NAME 2>/dev/null || true; } | sed -n 's/^_NET_WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p'
+}
+
+# Starts openbox on the display with its default configuration: its own
+# configuration, data and cache directories are empty ones in the session,
+# so nothing of the user's is read. Returns once it manages the screen.
+wm_start() {
+    local other i
+    other=$(running_wm)
+    [[ -z $other ]] || { fail "a window manager ($other) already runs on $DISPLAY"; exit 1; }
+    mkdir -p "$session_dir/wm/config" "$session_dir/wm/data" "$session_dir/wm/cache"
+    XDG_CONFIG_HOME=$session_dir/wm/config XDG_DATA_HOME=$session_dir/wm/data \
+        XDG_CACHE_HOME=$session_dir/wm/cache \
+        openbox --sm-disable </dev/null >"$session_dir/openbox.log" 2>&1 &
+    wm_pid=$!
+    for ((i = 0; i < 100; i++)); do
+        if ! kill -0 "$wm_pid" 2>/dev/null; then
+            wm_pid=
+            fail "openbox ended at its start: $(head -c 300 "$session_dir/openbox.log")"
+            exit 1
+        fi
+        [[ $(running_wm) == Openbox ]] && return 0
+        sleep 0.1
+    done
+    fail "openbox did not take the screen within 10 s"
+    exit 1
+}
+
+# Ends the window manager this session started; the windows it framed go
+# back to the root.
+wm_stop() {
+    [[ -n $wm_pid ]] || return 0
+    local i
+    kill -TERM "$wm_pid" 2>/dev/null || true
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$wm_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+    wm_pid=
+}
+
+# On the way out, a demo still running is ours to end, and so is the window
+# manager; the files stay when something failed.
 session_end() {
     if [[ -n $demo_pid ]] && kill -0 "$demo_pid" 2>/dev/null; then
         kill -KILL "$demo_pid" 2>/dev/null || true
         wait "$demo_pid" 2>/dev/null || true
     fi
+    wm_stop
     if ((failures == 0)); then rm -rf "$session_dir"; else echo "files kept in $session_dir" >&2; fi
 }
 trap session_end EXIT
 
-# Geometry of the client area on screen as "X Y W H".
+case $session_wm in
+"")
+    other=$(running_wm)
+    [[ -z $other ]] || { fail "a window manager ($other) runs on $DISPLAY; unset TW_WM runs without one"; exit 1; }
+    ;;
+openbox) wm_start ;;
+*)
+    fail "TW_WM=$session_wm: only openbox (or nothing) is known"
+    exit 1
+    ;;
+esac
+
+# The screen's size as "W H".
+screen_size() { xwininfo -root | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}'; }
+
+# Geometry of the client area on screen as "X Y W H"; window_id prints its X
+# window id (the window named by the title, which a manager frames).
 geometry() { "$TW_SOURCE/tools/wine-window" "$TW_WINE_DIR" "tarnwick test" "${1:-20}"; }
+window_id() { "$TW_SOURCE/tools/wine-window" --id "$TW_WINE_DIR" "tarnwick test" "${1:-20}" | cut -d' ' -f1; }
+
+# Under a window manager: waits up to $1 seconds until the manager names the
+# demo's window as the active one, which it does once it has given it the
+# focus.
+wm_expect_active() {
+    local limit=${1:-10} id active i
+    id=$(window_id 2) || { fail "no window to activate"; return 1; }
+    for ((i = 0; i < limit * 10; i++)); do
+        active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | awk '/window id #/ { print $NF }')
+        [[ -n $active ]] && ((active == id)) && return 0
+        sleep 0.1
+    done
+    fail "the window manager did not activate the demo's window ($id; active ${active:-none})"
+    return 1
+}
 
 # Starts the demo with the given switches, waits for its window and gives it
 # the keyboard focus by pointing at its centre and clicking. The outputs go
@@ -52,7 +153,9 @@ demo_start() {
         exit 1
     fi
     xdotool mousemove $((WX + WW / 2)) $((WY + WH / 2)) click 1
-    sleep 0.5
+    # Openbox focuses the window it takes the click for on its own time: a
+    # key sent before then would go to the window that had the focus.
+    if [[ -n $session_wm ]]; then wm_expect_active || exit 1; fi
 }
 
 demo_running() { kill -0 "$demo_pid" 2>/dev/null; }
@@ -91,6 +194,17 @@ demo_expect_clean_exit() {
     [[ ! -s $session_dir/stderr ]] || fail "$what: standard error: $(head -c 300 "$session_dir/stderr")"
 }
 
+# The demo keeps running, its window mapped, for $2 seconds after what $1
+# says was done.
+demo_expect_running() {
+    local what=$1 seconds=$2 i
+    for ((i = 0; i < seconds * 10; i++)); do
+        demo_running || { fail "$what: the demo ended"; return 1; }
+        sleep 0.1
+    done
+    geometry 2 >/dev/null || { fail "$what: the window is no longer mapped"; return 1; }
+}
+
 # Waits up to $2 seconds until the geometry is "$1".
 expect_geometry() {
     local want=$1 limit=${2:-10} got= i
@@ -109,36 +223,59 @@ pixels_differ() { compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | cut -d' '
 # A screenshot of the client area.
 client_shot() { import -display "$DISPLAY" -window root -crop "${WW}x${WH}+${WX}+${WY}" +repage "$1"; }
 
-# Screenshots of the client area into $1 a fifth of a second apart until two
-# in a row are alike, at most $2 of them; with $3 = drawn the picture must
-# also be more than black.
-shot_until_still() {
-    local out=$1 tries=$2 drawn=${3:-} prev=$session_dir/prev.png i
-    rm -f "$prev"
-    for ((i = 0; i < tries; i++)); do
-        ((i == 0)) || sleep 0.2
+# Whether a client-area shot shows the demo's drawn frame: black sky along
+# the top and the lit floor, one even shade, in the bottom left corner, clear
+# of every object (box 180x100+20+650 of the 1024 x 768 window, scaled with
+# the window). Before its first frame the client area is black or whatever
+# was there; a frame that draws nothing stays black.
+frame_drawn() {
+    local floor sky
+    floor=$(( WW * 180 / 1024 ))x$(( WH * 100 / 768 ))+$(( WW * 20 / 1024 ))+$(( WH * 650 / 768 ))
+    sky=${WW}x$(( WH * 150 / 768 ))+0+0
+    [[ $(convert "$1" -crop "$floor" +repage -colorspace gray \
+        -format '%[fx:mean > 0.25 && mean < 0.95 && standard_deviation < 0.03]' info:) == 1 ]] &&
+        [[ $(convert "$1" -crop "$sky" +repage -format '%[fx:maxima <= 0.02]' info:) == 1 ]]
+}
+
+# Polls client-area shots into $1 until the test named by $2 holds for the
+# shot (called as $2 SHOT ARGS...), for at most $3 seconds; the arguments
+# after $3 go to the test.
+shot_until() {
+    local out=$1 test=$2 limit=$3 deadline
+    shift 3
+    deadline=$(($(date +%s%N) + limit * 1000000000))
+    while :; do
         client_shot "$out"
-        if [[ -f $prev && $(pixels_differ "$prev" "$out") == 0 ]] &&
-            [[ -z $drawn || $(convert "$out" -format '%[fx:mean > 0.01]' info:) == 1 ]]; then
-            return 0
-        fi
-        cp "$out" "$prev"
+        "$test" "$out" "$@" && return 0
+        (($(date +%s%N) < deadline)) || return 1
+        sleep 0.1
     done
+}
+
+# The demo's first frame in $1: the window maps before its first frame is
+# presented, so shots are taken until the drawn frame is there.
+first_frame() {
+    shot_until "$1" frame_drawn "${2:-20}" && return 0
+    fail "no drawn frame in $1 within ${2:-20}s"
     return 1
 }
 
-# A screenshot of the client area once the picture has stopped changing: two
-# shots in a row alike. The demo draws only on request, so a settled picture
-# is the frame that the last input asked for.
-settled_shot() {
-    sleep 0.3
-    shot_until_still "$1" 51 || fail "the picture in $1 did not settle"
+alike() { [[ $(pixels_differ "$1" "$2") == 0 ]]; }
+unlike() { ! alike "$1" "$2"; }
+
+# After input that must change the picture: a shot in $1 that differs from
+# $2, the picture before, within $3 seconds (default 10).
+shot_changed_from() {
+    shot_until "$1" unlike "${3:-10}" "$2" && return 0
+    fail "the picture in $1 stayed as in $2 for ${3:-10}s"
+    return 1
 }
 
-# The demo's first frame in $1. The window maps before its first frame is
-# presented: waits until something is drawn and two shots in a row agree.
-first_frame() {
-    shot_until_still "$1" 100 drawn && return 0
-    fail "nothing was drawn, or the picture never stood still"
+# After input that must bring back a picture: a shot in $1 equal to $2
+# within $3 seconds (default 10); the failure says by how many pixels the
+# last shot still differed.
+shot_back_to() {
+    shot_until "$1" alike "${3:-10}" "$2" && return 0
+    fail "the picture in $1 did not come back to $2 within ${3:-10}s ($(pixels_differ "$1" "$2") pixels differ)"
     return 1
 }

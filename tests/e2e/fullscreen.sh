@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # "f", Alt+Enter and Alt+f make the window cover the whole screen and bring it
-# back to exactly the place and size it started with, as many times as asked,
-# and the picture comes back pixel for pixel.
+# back to exactly the place and size it started with (a 1024 x 768 client
+# area), as many times as asked, and the picture comes back pixel for pixel.
+# Under a window manager the fullscreen window is the client area alone too:
+# the manager draws no frame around it.
 source "$(dirname "$0")/demo_session.bash"
 
-read -r screen_w screen_h < <(xwininfo -root | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}')
+read -r screen_w screen_h < <(screen_size)
 full="0 0 $screen_w $screen_h"
 
 demo_start
+expect_default_size || exit 1
 start="$WX $WY $WW $WH"
 echo "start geometry: $start"
-settled_shot "$session_dir/start.png"
+first_frame "$session_dir/start.png" || exit 1
 
 for keys in f f alt+Return alt+Return alt+f; do
     xdotool key "$keys"
@@ -19,10 +22,7 @@ for keys in f f alt+Return alt+Return alt+f; do
     expect_geometry "$start" && echo "$keys again: back to $(geometry)"
 done
 
-settled_shot "$session_dir/back.png"
-differ=$(pixels_differ "$session_dir/start.png" "$session_dir/back.png")
-[[ $differ == 0 ]] || fail "after the round trips $differ pixels differ from the start"
-echo "picture after the round trips: $differ pixels differ"
+shot_back_to "$session_dir/back.png" "$session_dir/start.png" && echo "picture after the round trips: as at the start"
 
 xdotool key q
 demo_expect_clean_exit "q after the round trips"

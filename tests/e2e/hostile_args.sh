@@ -11,7 +11,7 @@ run() {
     local name=$1 like=$2
     shift 2
     demo_start "$@"
-    settled_shot "$session_dir/$name.png"
+    first_frame "$session_dir/$name.png" || true
     xdotool key q
     demo_expect_clean_exit "$name"
     if [[ $like != "$name" ]]; then

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# The quitting keys end the demo with status 0 and nothing on standard error;
-# Alt+F4, a system key the toolkit consumes, leaves it running.
+# The quitting keys end the demo with status 0 and nothing on standard error.
+# Alt+F4 is a system key the toolkit consumes: on the bare X server it
+# reaches the demo, which goes on running; under a window manager it is the
+# manager's close, which asks the window to close as its close button would,
+# and the demo ends with status 0.
 source "$(dirname "$0")/demo_session.bash"
 
 for keys in q shift+q Escape; do
@@ -12,13 +15,13 @@ done
 
 demo_start
 xdotool key alt+F4
-sleep 3
-if demo_running && geometry 2 >/dev/null; then
-    echo "alt+F4: still running, window still mapped"
+if [[ -n $session_wm ]]; then
+    demo_expect_clean_exit "alt+F4 under $session_wm"
+    echo "alt+F4: $session_wm closed the window, status 0"
 else
-    fail "alt+F4 ended the demo or unmapped its window"
+    demo_expect_running "alt+F4" 3 && echo "alt+F4: still running, window still mapped"
+    xdotool key q
+    demo_expect_clean_exit "q after alt+F4"
 fi
-xdotool key q
-demo_expect_clean_exit "q after alt+F4"
 
 exit $((failures > 0))

@@ -10,28 +10,36 @@ source "$(dirname "$0")/demo_session.bash"
 # Prints "FLOOR PARTIAL ROWS" for a client-area shot: the median shade of a
 # patch of lit floor clear of every object, the number of part-covered
 # pixels at the floor's two slanted sides, and the rows they were sought in.
+# The red channel is read (the floor and the sky are grey) as a plain-text
+# image: a header of "P2 width height 255", then the values row by row.
 measure() {
-    convert "$1" -depth 8 rgb:- | python3 -c '
-import sys
-data = sys.stdin.buffer.read()
-w, h = 1024, 768
-def v(x, y):
-    return data[3 * (y * w + x)]  # red: the floor and the sky are grey
-patch = sorted(v(x, y) for y in range(600, 740) for x in range(20, 200))
-floor = patch[len(patch) // 2]
-# Rows where both sides run at about one pixel per row between the far
-# corners and the window edges, below the cube and beside the cone.
-partial = rows = 0
-for y in range(410, 521):
-    for xs in (range(0, 300), range(w - 1, w - 301, -1)):
-        edge = next((x for x in xs if v(x, y) >= floor / 2), None)
-        if edge is None:
-            continue
-        rows += 1
-        partial += sum(1 for x in range(edge - 4, edge + 5)
-                       if 0 <= x < w and 0.1 * floor < v(x, y) < 0.9 * floor)
-print(floor, partial, rows)
-'
+    convert "$1" -channel R -separate -depth 8 -compress none pgm:- | awk '
+        { for (i = 1; i <= NF; i++) t[n++] = $i }
+        END {
+            w = t[1]; h = t[2]
+            for (i = 4; i < n; i++) v[i - 4] = t[i]
+            # The median of the patch, from a count of each shade.
+            for (y = 600; y < 740; y++) for (x = 20; x < 200; x++) { count[v[y * w + x]]++; m++ }
+            for (s = 0; s <= 255; s++) { seen += count[s]; if (seen > int(m / 2)) break }
+            floor = s
+            # Rows where both sides run at about one pixel per row between the
+            # far corners and the window edges, below the cube and beside the
+            # cone; each side is sought from its window edge inwards.
+            for (y = 410; y <= 520; y++) {
+                for (side = 0; side < 2; side++) {
+                    edge = -1
+                    for (k = 0; k < 300; k++) {
+                        x = side ? w - 1 - k : k
+                        if (v[y * w + x] >= floor / 2) { edge = x; break }
+                    }
+                    if (edge < 0) continue
+                    rows++
+                    for (x = edge - 4; x <= edge + 4; x++)
+                        if (x >= 0 && x < w && v[y * w + x] > 0.1 * floor && v[y * w + x] < 0.9 * floor) partial++
+                }
+            }
+            print floor, partial + 0, rows + 0
+        }'
 }
 
 declare -A floor partial rows
@@ -40,7 +48,7 @@ declare -A switches=([plain]="" [srgb]="-srgb" [ms]="-ms" [ms_srgb]="-ms -srgb")
 for run in "${runs[@]}"; do
     # shellcheck disable=SC2086  # the switches are separate arguments
     demo_start ${switches[$run]}
-    settled_shot "$session_dir/$run.png"
+    first_frame "$session_dir/$run.png" || exit 1
     read -r "floor[$run]" "partial[$run]" "rows[$run]" < <(measure "$session_dir/$run.png")
     echo "${switches[$run]:-no switch}: floor ${floor[$run]}, ${partial[$run]} part-covered pixels in ${rows[$run]} edge rows"
     xdotool key q

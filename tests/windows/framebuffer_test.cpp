@@ -17,9 +17,6 @@
 
 namespace {
 
-// wine-up starts Xvfb with this screen.
-const int kScreenWidth = 1280, kScreenHeight = 1024;
-
 typedef BOOL(WINAPI *GetAttribsFn)(HDC, int, int, UINT, const int *, int *);
 
 // One line about the format the driver chose, for the record.
@@ -91,13 +88,15 @@ int check_one_mode(bool ms, bool srgb) {
     }
     CHECK_EQ(glGetError(), GL_NO_ERROR);
 
-    CHECK_EQ(twQuery(TWQ_SCREEN_WIDTH), kScreenWidth);
-    CHECK_EQ(twQuery(TWQ_SCREEN_HEIGHT), kScreenHeight);
+    // The screen is whatever the X server under Wine was started with.
+    const int screen_width = GetSystemMetrics(SM_CXSCREEN), screen_height = GetSystemMetrics(SM_CYSCREEN);
+    CHECK_EQ(twQuery(TWQ_SCREEN_WIDTH), screen_width);
+    CHECK_EQ(twQuery(TWQ_SCREEN_HEIGHT), screen_height);
     // The default position is one eighth of the screen, and on this path the
     // outer corner is placed there; the client area inside it is the size
     // asked for.
-    CHECK_EQ(twQuery(TWQ_INIT_X), kScreenWidth / 8);
-    CHECK_EQ(twQuery(TWQ_INIT_Y), kScreenHeight / 8);
+    CHECK_EQ(twQuery(TWQ_INIT_X), screen_width / 8);
+    CHECK_EQ(twQuery(TWQ_INIT_Y), screen_height / 8);
     CHECK_EQ(twQuery(TWQ_WIN_X), twQuery(TWQ_INIT_X));
     CHECK_EQ(twQuery(TWQ_WIN_Y), twQuery(TWQ_INIT_Y));
     CHECK_EQ(twQuery(TWQ_WIN_WIDTH), 1024);

@@ -21,14 +21,22 @@ foreach(source ${TW_WINDOWS_TESTS})
 endforeach()
 
 # Each tests/e2e/*.sh runs the whole program under Wine with real input and
-# judges it by screenshots and exit status.
+# judges it by screenshots and exit status, twice: as e2e.NAME on the bare X
+# server and as e2e-wm.NAME under openbox, which the script's session starts
+# and ends (TW_WM). A NAME.wm.sh needs the window manager and runs only so.
 file(GLOB TW_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
+set(tw_e2e_environment
+  TW_WINE_DIR=${TW_WINE_DIR} TW_DEMO=$<TARGET_FILE:tarnwick-demo> TW_SOURCE=${CMAKE_SOURCE_DIR} TW_BUILD=${CMAKE_BINARY_DIR})
 foreach(script ${TW_E2E_TESTS})
   get_filename_component(name ${script} NAME_WE)
-  add_test(NAME e2e.${name} COMMAND bash ${script})
-  set_tests_properties(e2e.${name} PROPERTIES
-    FIXTURES_REQUIRED wine TIMEOUT 600
-    ENVIRONMENT "TW_WINE_DIR=${TW_WINE_DIR};TW_DEMO=$<TARGET_FILE:tarnwick-demo>;TW_SOURCE=${CMAKE_SOURCE_DIR};TW_BUILD=${CMAKE_BINARY_DIR}")
+  if(NOT script MATCHES "\\.wm\\.sh$")
+    add_test(NAME e2e.${name} COMMAND bash ${script})
+    set_tests_properties(e2e.${name} PROPERTIES
+      FIXTURES_REQUIRED wine TIMEOUT 600 ENVIRONMENT "${tw_e2e_environment}")
+  endif()
+  add_test(NAME e2e-wm.${name} COMMAND bash ${script})
+  set_tests_properties(e2e-wm.${name} PROPERTIES
+    FIXTURES_REQUIRED wine TIMEOUT 600 ENVIRONMENT "${tw_e2e_environment};TW_WM=openbox")
 endforeach()
 
 # A helper for the end-to-end scripts: posts WM_CLOSE to a window by class and
