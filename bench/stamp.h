@@ -1,7 +1,9 @@
-// What the floor program and the clear-and-swap toolkit program share: the
+// What the floor programs and the clear-and-swap toolkit program share: the
 // command line, the timestamp they print at their first swap, and the frame
-// count they print while redrawing continuously. Both are Windows programs;
-// the benchmark script reads their standard output.
+// count they print while redrawing continuously. They are built for Windows
+// (bench/floor and clearswap under Wine) and natively (bench/x11_floor and
+// clearswap against the X11 backend); the benchmark script reads their
+// standard output.
 //
 //   -exit        end the process right after the first swap
 //   -fps S       redraw continuously; after 0.5 s of warm-up count frames for
@@ -12,13 +14,19 @@
 // Without -exit or -fps the program draws only when asked (a paint message)
 // and otherwise sleeps in the message wait; "q" or Esc ends it.
 //
-// Every ending here is ExitProcess, never a window destroy: under Wine with
-// no window manager, hiding a shown window waits 2 s for an answer that never
-// comes, which would swamp the figures.
+// Every ending here is bench_exit (ExitProcess, _exit), never a window
+// destroy: under Wine with no window manager, hiding a shown window waits 2 s
+// for an answer that never comes, which would swamp the figures; the native
+// programs end the same way so that both sides time the same thing.
 #ifndef TARNWICK_BENCH_STAMP_H
 #define TARNWICK_BENCH_STAMP_H
 
+#ifdef _WIN32
 #include <windows.h>
+#else
+#include <time.h>
+#include <unistd.h>
+#endif
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -43,6 +51,7 @@ inline BenchOptions bench_options(int argc, char **argv) {
     return o;
 }
 
+#ifdef _WIN32
 // Wall-clock microseconds since 1970, the clock `date +%s%N` reads on the
 // host: Wine's precise system time is the host's real-time clock.
 inline long long bench_now_us() {
@@ -65,6 +74,28 @@ inline double bench_seconds() {
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+[[noreturn]] inline void bench_exit() { ExitProcess(0); }
+#else
+inline long long bench_now_us() {
+    struct timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+inline void bench_say(const char *text) {
+    ssize_t written = write(STDOUT_FILENO, text, strlen(text));
+    (void)written;  // nobody to tell if the script's pipe is gone
+}
+
+inline double bench_seconds() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+[[noreturn]] inline void bench_exit() { _exit(0); }
+#endif
+
 // Called right after every swap.
 inline void bench_after_swap(const BenchOptions &o) {
     static long long frames = -1;  // -1: the first swap is still to come
@@ -73,7 +104,7 @@ inline void bench_after_swap(const BenchOptions &o) {
     if (frames < 0) {
         snprintf(line, sizeof line, "first-swap-us %lld\n", bench_now_us());
         bench_say(line);
-        if (o.exit_at_first) ExitProcess(0);
+        if (o.exit_at_first) bench_exit();
         frames = 0;
         warm_until = bench_seconds() + 0.5;
         count_from = 0;
@@ -91,7 +122,7 @@ inline void bench_after_swap(const BenchOptions &o) {
         snprintf(line, sizeof line, "fps %.1f frames %lld seconds %.3f\n",
                  static_cast<double>(frames) / (now - count_from), frames, now - count_from);
         bench_say(line);
-        ExitProcess(0);
+        bench_exit();
     }
 }
 

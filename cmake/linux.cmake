@@ -46,3 +46,5 @@ gtest_discover_tests(tarnwick_core_tests DISCOVERY_TIMEOUT 60)
 # Sends a window the window manager's close, for the end-to-end scripts.
 add_executable(x11-close ${TW_ROOT}/tools/x11-close/x11_close.cpp)
 target_link_libraries(x11-close PRIVATE X11::X11)
+
+include(${TW_ROOT}/bench/linux.cmake OPTIONAL)

@@ -1,0 +1,21 @@
+# Benchmark programs for the native build, beside the native demo: the
+# native floor (bare Xlib + GLX, no toolkit), the same clear-and-swap and
+# demo-frame programs as the Windows build's against the X11 backend, the
+# pixel waiter, and the swap counter loaded into the demo. bench/run builds
+# and runs them.
+add_executable(x11_floor ${TW_ROOT}/bench/x11_floor/x11_floor.cpp)
+target_link_libraries(x11_floor PRIVATE OpenGL::OpenGL OpenGL::GLX X11::X11)
+
+add_executable(clearswap ${TW_ROOT}/bench/clearswap/clearswap.cpp)
+target_link_libraries(clearswap PRIVATE tarnwick)
+
+list(TRANSFORM TW_DEMO_SOURCES PREPEND ${TW_ROOT}/ OUTPUT_VARIABLE tw_scene_fps_demo)
+add_executable(scene_fps ${TW_ROOT}/bench/scene_fps/scene_fps.cpp ${tw_scene_fps_demo})
+target_include_directories(scene_fps PRIVATE ${TW_ROOT}/demo)
+target_link_libraries(scene_fps PRIVATE tarnwick)
+
+add_executable(pixelwait ${TW_ROOT}/bench/pixelwait.c)
+target_link_libraries(pixelwait PRIVATE ${CMAKE_DL_LIBS})
+
+add_library(swapcount MODULE ${TW_ROOT}/bench/swapcount/swapcount.c)
+target_link_libraries(swapcount PRIVATE ${CMAKE_DL_LIBS})
