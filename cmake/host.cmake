@@ -3,7 +3,7 @@
 find_package(GTest REQUIRED)
 find_package(benchmark QUIET)
 
-add_library(tw_sim STATIC tests/sim/win32.cpp tests/sim/gl.cpp)
+add_library(tw_sim STATIC tests/sim/win32.cpp tests/sim/gl.cpp tests/sim/raw_input.cpp)
 target_include_directories(tw_sim PUBLIC tests/sim/include tests/sim)
 
 add_library(tarnwick STATIC ${TW_TOOLKIT_SOURCES} ${TW_SHAPES_SOURCES})

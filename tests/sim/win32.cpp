@@ -68,6 +68,8 @@ std::vector<Delivery> msg_log;
 std::vector<std::vector<int>> choose_lists;
 
 void reset_gl();  // gl.cpp
+void reset_raw_input();  // raw_input.cpp
+void free_raw_input(LPARAM input);
 
 void reset(const Driver &driver) {
     p = Platform();
@@ -77,6 +79,7 @@ void reset(const Driver &driver) {
     msg_log.clear();
     choose_lists.clear();
     reset_gl();
+    reset_raw_input();
 }
 
 Driver wine_like_driver() {
@@ -433,6 +436,9 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     switch (message) {
     case WM_NCCREATE:
         return TRUE;
+    case WM_INPUT:
+        free_raw_input(lparam);
+        return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
