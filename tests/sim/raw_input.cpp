@@ -251,7 +251,7 @@ static void write_bits(std::vector<BYTE> &r, int first, int count, unsigned long
 
 void put(const HidDevice &d, std::vector<BYTE> &r, USAGE page, USAGE usage, long long v) {
     for (const HidField &f : d.fields)
-        if (!f.button && f.page == page && usage >= f.usage_min && usage <= f.usage_max)
+        if (!f.button && f.report_id == r[0] && f.page == page && usage >= f.usage_min && usage <= f.usage_max)
             write_bits(r, 8 + f.bit_offset + (usage - f.usage_min) * f.bit_size, f.bit_size,
                        static_cast<unsigned long long>(v));
 }

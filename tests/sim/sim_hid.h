@@ -58,7 +58,7 @@ void unplug(HANDLE device);
 
 // A report of device d with the given id, zeroed and as long as its input
 // reports; put writes a usage's field (two's complement, cut to its width),
-// press sets a button's bit.
+// press sets a button's bit, each only where the report's id carries them.
 std::vector<BYTE> report(const HidDevice &d, UCHAR id);
 void put(const HidDevice &d, std::vector<BYTE> &report, USAGE page, USAGE usage, long long value);
 void press(const HidDevice &d, std::vector<BYTE> &report, USAGE button);
