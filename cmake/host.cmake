@@ -1,6 +1,6 @@
 # The host build: the same toolkit, shapes and demo sources against the
 # simulated platform in tests/sim, for fast deterministic unit tests.
-add_library(tw_sim STATIC tests/sim/win32.cpp tests/sim/gl.cpp)
+add_library(tw_sim STATIC tests/sim/win32.cpp tests/sim/gl.cpp tests/sim/raw_input.cpp)
 target_include_directories(tw_sim PUBLIC tests/sim/include tests/sim)
 
 set(TW_PLATFORM_LIBS tw_sim)

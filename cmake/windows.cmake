@@ -1,7 +1,7 @@
 # The real program: the toolkit against the platform's own headers and
 # libraries. Every program links statically so that the .exe imports nothing
 # but system DLLs.
-set(TW_PLATFORM_LIBS opengl32 gdi32 winmm user32)
+set(TW_PLATFORM_LIBS opengl32 gdi32 winmm user32 hid)
 if(NOT MSVC)
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions> $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>)
   add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:MinSizeRel>:-s>)

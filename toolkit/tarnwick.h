@@ -161,7 +161,13 @@ void twOnChar(TwCharFn fn);
  * or minimised. Drawing goes on while minimised. */
 void twOnVisibility(TwVisibilityFn fn);
 void twOnIdle(TwIdleFn fn);
-void twOnDofMove(TwDofFn fn);              /* device slots: stored, never invoked */
+/* Six-degree-of-freedom devices (multi-axis controllers, "3D mice"), while
+ * the window has the focus: a move reads x right, y up, z into the screen; a
+ * turn is about those same axes. Readings are in the device's own units, 0 at
+ * rest; a report calls move and turn only for the axes it carries. Buttons
+ * count from 0; the button callback hears each change, state TW_DOWN or
+ * TW_UP. */
+void twOnDofMove(TwDofFn fn);
 void twOnDofTurn(TwDofFn fn);
 void twOnDofButton(TwDofButtonFn fn);
 

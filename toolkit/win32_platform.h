@@ -19,6 +19,39 @@ typedef BOOL(WINAPI *TwGetPixelFormatAttribFn)(HDC dc, int format, int layer,
                                                UINT count, const int *attribs,
                                                int *values);
 
+// Multi-axis controllers (3D mice) read through Raw Input: a small table of
+// devices keyed by the device handle, each with the device's preparsed HID
+// data copied into fixed storage. A device whose data does not fit, or that
+// is no multi-axis controller, keeps a slot marked ignored, so that its
+// reports cost one table look-up each.
+constexpr int TW_DOF_DEVICES = 4;
+constexpr int TW_DOF_PREPARSED_BYTES = 8192;
+constexpr int TW_DOF_BUTTONS = 64;  // usages 1..64 of the button page
+
+enum TwDofSlot : int { TW_DOF_FREE = 0, TW_DOF_USABLE = 1, TW_DOF_IGNORED = 2 };
+
+// How one HID axis (X..Rz) of a device is read.
+struct TwDofAxis {
+    int present = 0;
+    int is_signed = 0;      // the logical minimum is negative
+    int bits = 0;           // field width, 1..32
+    long long centre = 0;   // subtracted from an unsigned reading
+    unsigned short link_collection = 0;
+};
+
+struct TwDofDevice {
+    HANDLE handle = nullptr;
+    int slot = TW_DOF_FREE;
+    int has_buttons = 0;
+    unsigned long long buttons_down = 0;  // bit n: button n held
+    TwDofAxis axes[6] = {};               // by HID usage, X..Rz
+    alignas(8) unsigned char preparsed[TW_DOF_PREPARSED_BYTES] = {};
+};
+
+struct TwDofDevices {
+    TwDofDevice device[TW_DOF_DEVICES] = {};
+};
+
 struct TwState {
     // Configuration, set before the window opens.
     int init_x = -1;  // -1: no position chosen yet
@@ -91,6 +124,9 @@ struct TwState {
     TwDofButtonFn dof_button_cb = nullptr;
     TwWheelFn wheel_cb = nullptr;
     TwCharFn char_cb = nullptr;
+
+    // Multi-axis controllers seen since the window opened.
+    TwDofDevices dof;
 };
 
 extern TwState tw;
@@ -131,6 +167,11 @@ int tw_translate_key(int vk);
 void tw_frame(long long left, long long top, long long right, long long bottom, RECT *frame);
 int tw_saturate(long long value);
 int tw_span(int start, long long end);
+// Multi-axis controllers: registration once the window exists, and the
+// window procedure's two raw-input messages.
+void tw_dof_register();
+void tw_dof_input(WPARAM wparam, LPARAM lparam);
+void tw_dof_device_change(WPARAM wparam, LPARAM lparam);
 
 // Queries and clock.
 void tw_window_pos(int *x, int *y);

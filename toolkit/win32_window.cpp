@@ -33,6 +33,9 @@ void twOpenWindow(const char *title) {
         tw_read_classic_format(&pfd, format);
     }
 
+    // Both paths have made the window by now; registered before it is shown
+    // and focused, a controller's first report already finds it.
+    tw_dof_register();
     ShowWindow(tw.hwnd, SW_SHOWNORMAL);
     SetForegroundWindow(tw.hwnd);
     SetFocus(tw.hwnd);
@@ -148,6 +151,15 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
             return 0;
         }
         return DefWindowProcA(hwnd, message, wparam, lparam);
+
+    case WM_INPUT:
+        // The platform frees the input's buffer in DefWindowProcA.
+        tw_dof_input(wparam, lparam);
+        return DefWindowProcA(hwnd, message, wparam, lparam);
+
+    case WM_INPUT_DEVICE_CHANGE:
+        tw_dof_device_change(wparam, lparam);
+        return 0;
     }
 
     if (tw_input_message(message, wparam, lparam)) return 0;

@@ -13,7 +13,10 @@
 //   - modifiers holds no bit but 1, 4 and 8;
 //   - nothing is called after the context is released: no callback, no GL
 //     call without a current context, no platform call on the dead window;
-//   - the six-degree-of-freedom callbacks are stored and never called.
+//   - the six-degree-of-freedom callbacks run only inside a WM_INPUT that
+//     carries a well-formed report of a device the platform still knows,
+//     with readings a 16-bit field can give, buttons 0..63 and states 0 or 1
+//     (the "Multi-axis controllers" part below feeds them).
 //
 // A broken promise prints what happened and aborts, which libFuzzer reports
 // as a crash and keeps the input.
@@ -27,11 +30,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include <GL/gl.h>
 
 #include "../unit/demo_state.h"
 #include "sim.h"
+#include "sim_hid.h"
 #include "win32_platform.h"
 
 namespace {
@@ -262,8 +268,25 @@ void fuzz_visibility(int visible) {
     Scope s(no_depth);
     act();
 }
-void fuzz_dof(int, int, int) { broken("a six-degree-of-freedom callback was called"); }
-void fuzz_dof_button(int, int) { broken("a six-degree-of-freedom callback was called"); }
+void dof_check();  // with the multi-axis controllers below
+extern bool tracing;
+void fuzz_dof(int x, int y, int z) {
+    enter();
+    dof_check();
+    if (tracing) fprintf(stderr, "    device reading %d %d %d\n", x, y, z);
+    for (int v : {x, y, z})
+        if (v < -32768 || v > 32768) broken("a device reading no 16-bit field gives");
+    Scope s(no_depth);
+    act();
+}
+void fuzz_dof_button(int button, int state) {
+    enter();
+    dof_check();
+    if (tracing) fprintf(stderr, "    device button %d %d\n", button, state);
+    if (button < 0 || button > 63 || (state != 0 && state != 1)) broken("a device button or state out of range");
+    Scope s(no_depth);
+    act();
+}
 
 // The demo's own handlers, watched the same way. What they do to the
 // toolkit's flags is taken from the flags themselves: Esc and "q" quit, and
@@ -408,17 +431,157 @@ void pass() {
         broken("a redraw asked for, the window shown, and no draw");
 }
 
+// --- Multi-axis controllers ------------------------------------------------
+//
+// Devices of the modelled layouts plugged in, pulled out and plugged in again
+// under the same handle, their reports well-formed, malformed or random,
+// also from devices already gone. Every input the fuzzer makes is kept with
+// what it is, so that a device callback can tell which input it runs in.
+
+struct FuzzDevice {
+    HANDLE handle;
+    sim::HidDevice desc;
+    bool present;
+};
+std::vector<FuzzDevice> devices;
+
+enum InputKind { kWellFormed, kMalformed, kRandom };
+std::map<LPARAM, InputKind> made_inputs;
+std::map<LPARAM, HANDLE> input_device;
+
+sim::HidDevice fuzz_layout(uint8_t pick) {
+    switch (pick % 5) {
+    case 0: return sim::wired_3d_mouse();
+    case 1: return sim::one_report_3d_mouse();
+    case 2: return sim::unsigned_controller();
+    case 3: return sim::axisless_controller();
+    default: {
+        sim::HidDevice big = sim::wired_3d_mouse();
+        big.preparsed_extra = TW_DOF_PREPARSED_BYTES;  // does not fit
+        return big;
+    }
+    }
+}
+
+bool platform_knows(HANDLE h) {
+    for (auto &d : devices)
+        if (d.handle == h && d.present) return true;
+    return false;
+}
+
+// Inside a device callback: the WM_INPUT being handled must be a
+// well-formed or random one, and not from a device whose removal the window
+// has heard of while the platform no longer knows it.
+void dof_check() {
+    size_t at = sim::msg_log.size();
+    while (at > 0 && !(sim::msg_log[at - 1].message == WM_INPUT && sim::msg_log[at - 1].hwnd == w.hwnd)) --at;
+    if (at == 0) broken("a device callback outside WM_INPUT");
+    const sim::Delivery &input = sim::msg_log[at - 1];
+    auto kind = made_inputs.find(input.lparam);
+    if (kind == made_inputs.end()) broken("a device callback for an input the fuzzer did not make");
+    if (kind->second == kMalformed) broken("a malformed input reached a device callback");
+    HANDLE device = input_device[input.lparam];
+    for (size_t i = at - 1; i > 0; --i) {
+        const sim::Delivery &d = sim::msg_log[i - 1];
+        if (d.hwnd != w.hwnd || d.message != WM_INPUT_DEVICE_CHANGE ||
+            d.lparam != reinterpret_cast<LPARAM>(device))
+            continue;
+        if (d.wparam == GIDC_REMOVAL && !platform_knows(device))
+            broken("a removed device's late report reached a device callback");
+        break;
+    }
+}
+
+std::vector<BYTE> fuzz_report(const sim::HidDevice &d) {
+    static const UCHAR ids[] = {1, 2, 3, 0};
+    std::vector<BYTE> r = sim::report(d, ids[byte() % 4]);
+    for (USAGE u = 0x30; u <= 0x35; ++u) sim::put(d, r, 0x01, u, static_cast<int16_t>(u32()));
+    uint32_t buttons = u32();
+    for (USAGE b = 1; b <= 16; ++b)
+        if (buttons >> b & 1) sim::press(d, r, b);
+    return r;
+}
+
+void device_step() {
+    uint8_t op = byte();
+    FuzzDevice *d = devices.empty() ? nullptr : &devices[byte() % devices.size()];
+    switch (op % 6) {
+    case 0:
+        if (devices.size() < 8) {
+            sim::HidDevice desc = fuzz_layout(byte());
+            devices.push_back(FuzzDevice{sim::plug(desc), desc, true});
+        }
+        break;
+    case 1:
+        if (d && d->present) {
+            sim::unplug(d->handle);
+            d->present = false;
+        }
+        break;
+    case 2:  // the same handle again, as a platform may hand it out
+        if (d && !d->present) {
+            sim::plug(d->desc, d->handle);
+            d->present = true;
+        }
+        break;
+    case 3:
+    case 4: {
+        if (!d) break;
+        sim::RawInput in;
+        in.device = d->handle;
+        int reports = 1 + byte() % 3;
+        for (int i = 0; i < reports; ++i) in.reports.push_back(fuzz_report(d->desc));
+        InputKind kind = kWellFormed;
+        if (op % 6 == 4) {
+            kind = kMalformed;
+            switch (byte() % 12) {
+            case 0: in.reports[0].resize(in.reports[0].size() - 1 - byte() % in.reports[0].size()); in.reports.resize(1); break;
+            case 1: in.reports[0].resize(in.reports[0].size() + 1 + byte() % 8); in.reports.resize(1); break;
+            case 2: for (auto &r : in.reports) r[0] = static_cast<BYTE>(4 + byte() % 250); break;
+            case 3: in.size_hid = 0; break;
+            case 4: in.count = static_cast<long long>(in.reports.size()) + 1 + byte(); break;
+            case 5: in.header_size = 32 + static_cast<long long>(in.reports.size() * in.reports[0].size()) + 1 + byte(); break;
+            case 6: in.header_size = byte() % 32; break;
+            case 7: in.read_result = 32 + static_cast<long long>(in.reports.size() * in.reports[0].size()) + 1 + byte(); break;
+            case 8: in.query_size = 1025 + u32() % 100000; break;
+            case 9: in.type = RIM_TYPEMOUSE + byte() % 2; break;
+            case 10: in.code = RIM_INPUTSINK; break;
+            default:  // far past the packet, whatever the product
+                in.size_hid = static_cast<long long>(u32() | 0x100);
+                in.count = static_cast<long long>(u32() | 1);
+                break;
+            }
+        }
+        if (HRAWINPUT h = sim::post_input(in)) {
+            made_inputs[reinterpret_cast<LPARAM>(h)] = kind;
+            input_device[reinterpret_cast<LPARAM>(h)] = d->handle;
+        }
+        break;
+    }
+    default: {  // bytes as they come, of any length
+        if (!d) break;
+        std::vector<BYTE> r(byte() % 24);
+        for (auto &b : r) b = byte();
+        if (HRAWINPUT h = sim::post_reports(d->handle, {r})) {
+            made_inputs[reinterpret_cast<LPARAM>(h)] = kRandom;
+            input_device[reinterpret_cast<LPARAM>(h)] = d->handle;
+        }
+        break;
+    }
+    }
+}
+
 void run_step(int op);
 
 enum Op {
     kPass, kPost, kSend, kSlot, kInvalidate, kUserResize, kModifierKey, kShowHide, kClock,
-    kRedraw, kPasses, kFailSwap, kOps
+    kRedraw, kPasses, kFailSwap, kDevice, kOps
 };
 
 // LOOP_FUZZ_TRACE=1 in the environment prints each step, which is how a
 // seed is checked to do what it was written for.
 const char *const kOpNames[] = {"pass", "post", "send", "slot", "invalidate", "user-resize",
-                                "modifier-key", "show-hide", "clock", "redraw", "passes", "fail-swap"};
+                                "modifier-key", "show-hide", "clock", "redraw", "passes", "fail-swap", "device"};
 bool tracing = getenv("LOOP_FUZZ_TRACE") != nullptr;
 
 void step() {
@@ -462,6 +625,7 @@ void run_step(int op) {
     case kClock: sim::set_time(u32()); break;
     case kRedraw: twRequestRedraw(); w.redraw_asked = true; break;
     case kPasses: for (int n = byte() % 8; n >= 0 && !tw.quit; --n) pass(); break;
+    case kDevice: device_step(); break;
     default: sim::fail("SwapBuffers", byte() % 4); break;
     }
     catch_up();
@@ -477,6 +641,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     tw = TwState();
     reset_demo_state();
     w = Watch();
+    devices.clear();
+    made_inputs.clear();
+    input_device.clear();
 
     twInit(nullptr, nullptr);
     twSetWindowSize(1024, 768);

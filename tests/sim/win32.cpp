@@ -81,6 +81,8 @@ std::vector<Delivery> msg_log;
 std::vector<std::vector<int>> choose_lists;
 
 void reset_gl();  // gl.cpp
+void reset_raw_input();  // raw_input.cpp
+void free_raw_input(LPARAM input);
 
 void reset(const Driver &driver) {
     p = Platform();
@@ -90,6 +92,7 @@ void reset(const Driver &driver) {
     msg_log.clear();
     choose_lists.clear();
     reset_gl();
+    reset_raw_input();
 }
 
 // The formats in the order Wine lists them (FINDINGS.md b, from
@@ -587,6 +590,9 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     switch (message) {
     case WM_NCCREATE:
         return TRUE;
+    case WM_INPUT:
+        free_raw_input(lparam);
+        return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;

@@ -492,7 +492,8 @@ TEST_F(Extended, ProbesThenCreatesTheRealWindowInOrder) {
         "DestroyWindow", "UnregisterClassA", "CreateWindowExA", "GetDC", "wglChoosePixelFormatARB",
         "SetPixelFormat", "wglCreateContext", "wglMakeCurrent"};
     for (int i = 0; i < 10; ++i) want.push_back("wglGetPixelFormatAttribivARB");
-    for (const char *name : {"ShowWindow", "SetForegroundWindow", "SetFocus"}) want.push_back(name);
+    for (const char *name : {"RegisterRawInputDevices", "ShowWindow", "SetForegroundWindow", "SetFocus"})
+        want.push_back(name);
     EXPECT_EQ(names, want);
 
     // The temporary class: DefWindowProcA itself, no toolkit handling.

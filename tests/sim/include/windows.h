@@ -299,4 +299,77 @@ BOOL WINAPI WriteFile(HANDLE file, const void *bytes, DWORD length, DWORD *writt
 }
 #endif
 
+// --- Raw input -------------------------------------------------------------
+// The calls, records and numbers of the Raw Input API that the toolkit's
+// multi-axis controller source uses (WinUser.h in the platform's
+// documentation). Of the RAWINPUT union only the HID member is declared: the
+// toolkit reads no raw mouse or keyboard input. The HID record starts 8 bytes
+// after the header either way, at offset 32 on 64-bit Windows.
+
+typedef unsigned short USHORT;
+typedef unsigned char UCHAR;
+typedef unsigned char BOOLEAN;
+typedef char CHAR;
+typedef CHAR *PCHAR;
+typedef uint32_t ULONG;
+typedef ULONG *PULONG;
+typedef LONG *PLONG;
+typedef USHORT *PUSHORT;
+typedef struct HRAWINPUT__ *HRAWINPUT;
+
+typedef struct tagRAWINPUTDEVICE {
+    USHORT usUsagePage;
+    USHORT usUsage;
+    DWORD dwFlags;
+    HWND hwndTarget;
+} RAWINPUTDEVICE;
+
+typedef struct tagRAWINPUTHEADER {
+    DWORD dwType;
+    DWORD dwSize;
+    HANDLE hDevice;
+    WPARAM wParam;
+} RAWINPUTHEADER;
+
+typedef struct tagRAWHID {
+    DWORD dwSizeHid;
+    DWORD dwCount;
+    BYTE bRawData[1];
+} RAWHID;
+
+typedef struct tagRAWINPUT {
+    RAWINPUTHEADER header;
+    union {
+        RAWHID hid;
+    } data;
+} RAWINPUT;
+
+#define WM_INPUT_DEVICE_CHANGE 0x00FE
+#define WM_INPUT 0x00FF
+#define RIM_INPUT 0
+#define RIM_INPUTSINK 1
+#define GET_RAWINPUT_CODE_WPARAM(wParam) ((wParam) & 0xff)
+#define RIM_TYPEMOUSE 0
+#define RIM_TYPEKEYBOARD 1
+#define RIM_TYPEHID 2
+#define RID_INPUT 0x10000003
+#define RID_HEADER 0x10000005
+#define RIDI_PREPARSEDDATA 0x20000005
+#define RIDEV_REMOVE 0x00000001
+#define RIDEV_INPUTSINK 0x00000100
+#define RIDEV_DEVNOTIFY 0x00002000
+#define GIDC_ARRIVAL 1
+#define GIDC_REMOVAL 2
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+BOOL WINAPI RegisterRawInputDevices(const RAWINPUTDEVICE *devices, UINT count, UINT size);
+UINT WINAPI GetRegisteredRawInputDevices(RAWINPUTDEVICE *devices, UINT *count, UINT size);
+UINT WINAPI GetRawInputData(HRAWINPUT input, UINT command, void *data, UINT *size, UINT header_size);
+UINT WINAPI GetRawInputDeviceInfoA(HANDLE device, UINT command, void *data, UINT *size);
+#ifdef __cplusplus
+}
+#endif
+
 #endif
