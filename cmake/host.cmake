@@ -9,6 +9,8 @@ target_include_directories(tw_sim PUBLIC tests/sim/include tests/sim)
 add_library(tarnwick STATIC ${TW_TOOLKIT_SOURCES} ${TW_SHAPES_SOURCES})
 target_include_directories(tarnwick PUBLIC toolkit shapes)
 target_link_libraries(tarnwick PUBLIC tw_sim)
+# In-tree tests read the backend's sub-record, so they see the choice too.
+target_compile_definitions(tarnwick PUBLIC $<BUILD_INTERFACE:TW_BACKEND_WIN32>)
 
 add_library(tw_demo STATIC ${TW_DEMO_SOURCES})
 target_include_directories(tw_demo PUBLIC demo)

@@ -7,6 +7,8 @@ add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:MinSizeRel>
 add_library(tarnwick STATIC ${TW_TOOLKIT_SOURCES} ${TW_SHAPES_SOURCES})
 target_include_directories(tarnwick PUBLIC toolkit shapes)
 target_link_libraries(tarnwick PUBLIC opengl32 gdi32 winmm)
+# In-tree tests read the backend's sub-record, so they see the choice too.
+target_compile_definitions(tarnwick PUBLIC $<BUILD_INTERFACE:TW_BACKEND_WIN32>)
 
 add_executable(tarnwick-demo demo/main.cpp ${TW_DEMO_SOURCES})
 target_link_libraries(tarnwick-demo PRIVATE tarnwick)

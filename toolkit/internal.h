@@ -3,10 +3,12 @@
 //
 // Everything the toolkit knows lives in the one TwState record, `tw`. Any
 // other mutable global in the toolkit is a bug. The neutral fields are the
-// same on every platform; the window-system handles live in the backend's
-// sub-record `platform`, whose type TwPlatform the chosen backend's header
-// defines. The build picks the backend: TW_BACKEND_X11, TW_BACKEND_WIN32, or
-// TW_BACKEND_HEADER naming the header of a backend kept outside toolkit/.
+// same on every platform; the window-system handles live in one sub-record
+// of the backend's, which the chosen backend's header declares as
+// TW_PLATFORM_STATE, its type and a member named for the backend, so that
+// code reads tw.win32.hwnd or tw.x11.display. The build picks the backend:
+// TW_BACKEND_WIN32, TW_BACKEND_X11, or TW_BACKEND_HEADER naming the header of
+// a backend kept outside toolkit/.
 #ifndef TARNWICK_INTERNAL_H
 #define TARNWICK_INTERNAL_H
 
@@ -26,10 +28,10 @@ void twOnWheel(TwWheelFn fn);  // delta 120 a notch, positive away from the user
 void twOnChar(TwCharFn fn);    // Unicode code point of typed text
 }
 
-#if defined(TW_BACKEND_X11)
-#include "x11_platform.h"
-#elif defined(TW_BACKEND_WIN32)
+#if defined(TW_BACKEND_WIN32)
 #include "win32_platform.h"
+#elif defined(TW_BACKEND_X11)
+#include "x11_platform.h"
 #elif defined(TW_BACKEND_HEADER)
 #include TW_BACKEND_HEADER
 #else
@@ -44,8 +46,8 @@ struct TwState {
     int init_height = 256;
     int display_mode = 0;
 
-    // Window-system handles: the backend's own.
-    TwPlatform platform;
+    // Window-system handles and whatever else only the backend knows.
+    TW_PLATFORM_STATE;
 
     // Framebuffer properties of the configuration in use.
     int red_bits = 0;
@@ -57,6 +59,7 @@ struct TwState {
     int double_buffered = 0;
     int samples = 0;
     int srgb = 0;
+    int rgba = 1;  // pixel type: 1 RGBA, 0 colour-index; RGBA until a format says otherwise
 
     // Window state.
     int win_width = 0;  // last known client size
@@ -69,12 +72,13 @@ struct TwState {
     // Main-loop state.
     int redraw_pending = 0;
     int reshape_pending = 0;
-    int quit = 0;  // never cleared once set
+    int quit = 0;       // never cleared once set
+    int destroyed = 0;  // the window is gone, and its context with it
 
     // Input state.
     int modifiers = 0;  // TW_MOD_* bits only
-    int key_x = 0;      // passed with key events
-    int key_y = 0;
+    int key_x = 0;      // the pointer in client coordinates, written just
+    int key_y = 0;      // before a key callback is called
 
     // Clock.
     unsigned int clock_start = 0;  // 0: not started

@@ -1,7 +1,7 @@
 // The input half of the window procedure: keys, mouse buttons, motion and the
 // wheel to callbacks, with the toolkit's key codes and modifier bits; and the
 // main loop's retrieval of messages, which is where typed text is read.
-#include "win32_platform.h"
+#include "internal.h"
 
 static void tw_key(TwKeyFn ordinary, TwKeyFn special, WPARAM wparam);
 static void tw_mouse_button(int button, int state, WPARAM wparam, LPARAM lparam);
@@ -48,7 +48,7 @@ bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam) {
 // 16-bit halves, turned into client coordinates of the toolkit's window.
 static void tw_client_point(DWORD packed, int *x, int *y) {
     POINT point = {static_cast<short>(packed & 0xFFFF), static_cast<short>((packed >> 16) & 0xFFFF)};
-    ScreenToClient(tw.hwnd, &point);
+    ScreenToClient(tw.win32.hwnd, &point);
     *x = point.x;
     *y = point.y;
 }
@@ -145,12 +145,12 @@ void tw_dispatch(const TwMessage *m) {
 // Plane comes as two WM_CHARs, high surrogate first; a half without its
 // partner is not a character and is dropped.
 static void tw_char_unit(WPARAM unit) {
-    unsigned int high = tw.char_high;
-    tw.char_high = 0;
+    unsigned int high = tw.win32.char_high;
+    tw.win32.char_high = 0;
     if (unit == 0 || unit > 0xFFFF || !tw.char_cb) return;
     unsigned int u = static_cast<unsigned int>(unit);
     if (u >= 0xD800 && u <= 0xDBFF) {
-        tw.char_high = u;
+        tw.win32.char_high = u;
     } else if (u >= 0xDC00 && u <= 0xDFFF) {
         if (high) tw.char_cb(0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
     } else {
@@ -165,7 +165,7 @@ static void tw_char_unit(WPARAM unit) {
 // is left alone: it follows WM_SHOWWINDOW only, as drawing always has.
 void tw_size_visibility(WPARAM kind) {
     int minimised = kind == SIZE_MINIMIZED ? 1 : 0;
-    if (minimised == tw.minimised) return;
-    tw.minimised = minimised;
+    if (minimised == tw.win32.minimised) return;
+    tw.win32.minimised = minimised;
     if (tw.visibility_cb) tw.visibility_cb(minimised ? 0 : 1);
 }

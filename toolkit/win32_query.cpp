@@ -1,5 +1,5 @@
 // The one integer query and the millisecond clock.
-#include "win32_platform.h"
+#include "internal.h"
 
 #include <mmsystem.h>  // after windows.h, which it builds on
 
@@ -38,7 +38,7 @@ int twQuery(int key) {
 
 void tw_window_pos(int *x, int *y) {
     RECT rect = {};
-    GetWindowRect(tw.hwnd, &rect);
+    GetWindowRect(tw.win32.hwnd, &rect);
     *x = rect.left;
     *y = rect.top;
 }

@@ -1,6 +1,6 @@
 // The toolkit's record, its configuration, the callback registry, the main
 // loop and the one fatal path.
-#include "win32_platform.h"
+#include "internal.h"
 
 TwState tw;
 
@@ -9,7 +9,7 @@ void twInit(int *, char **) {
     wc.cbSize = sizeof wc;
     wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;  // CS_OWNDC: one DC for the window's life
     wc.lpfnWndProc = tw_window_proc;
-    wc.hInstance = tw.hinstance = GetModuleHandleA(nullptr);
+    wc.hInstance = tw.win32.hinstance = GetModuleHandleA(nullptr);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hIcon = wc.hIconSm = LoadIconA(nullptr, IDI_APPLICATION);
@@ -103,7 +103,7 @@ void twQuit(void) { tw.quit = 1; }
 
 void twRequestRedraw(void) { tw.redraw_pending = 1; }
 
-int twSwapBuffers(void) { return SwapBuffers(tw.hdc); }
+int twSwapBuffers(void) { return SwapBuffers(tw.win32.hdc); }
 
 void tw_fatal(const char *message) {
     int count = 0;
@@ -125,7 +125,7 @@ void tw_exit(int status) { ExitProcess(static_cast<UINT>(status)); }
 
 void tw_client_size(int *width, int *height) {
     RECT rect = {};  // a failed call then reads as 0 by 0, not as stack garbage
-    GetClientRect(tw.hwnd, &rect);
+    GetClientRect(tw.win32.hwnd, &rect);
     *width = rect.right - rect.left;
     *height = rect.bottom - rect.top;
 }

@@ -1,6 +1,6 @@
 // Window and context creation on the classic pixel-format path, and the
 // lifecycle half of the window procedure.
-#include "win32_platform.h"
+#include "internal.h"
 
 static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode);
 static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format);
@@ -16,26 +16,26 @@ void twOpenWindow(const char *title) {
 
     if (tw_create_with_extensions(title, w, h) != 0) {
         // The adjusted corner puts the client area's corner on (init_x, init_y).
-        tw.hwnd = CreateWindowExA(0, "Tarnwick", title, WS_OVERLAPPEDWINDOW, x, y,
-                                  w, h, nullptr, nullptr, tw.hinstance, nullptr);
-        if (!tw.hwnd) tw_fatal("Failed to create window\n");
-        tw.hdc = GetDC(tw.hwnd);
+        tw.win32.hwnd = CreateWindowExA(0, "Tarnwick", title, WS_OVERLAPPEDWINDOW, x, y,
+                                  w, h, nullptr, nullptr, tw.win32.hinstance, nullptr);
+        if (!tw.win32.hwnd) tw_fatal("Failed to create window\n");
+        tw.win32.hdc = GetDC(tw.win32.hwnd);
 
         PIXELFORMATDESCRIPTOR pfd;
         tw_classic_descriptor(&pfd, tw.display_mode);
-        int format = ChoosePixelFormat(tw.hdc, &pfd);
+        int format = ChoosePixelFormat(tw.win32.hdc, &pfd);
         if (format == 0) tw_fatal("Failed to find suitable pixel format\n");
-        if (!SetPixelFormat(tw.hdc, format, &pfd))
+        if (!SetPixelFormat(tw.win32.hdc, format, &pfd))
             tw_fatal("Failed to set the selected pixel format\n");
-        tw.hglrc = wglCreateContext(tw.hdc);
-        if (!tw.hglrc) tw_fatal("Failed to create the OpenGL context\n");
-        wglMakeCurrent(tw.hdc, tw.hglrc);
+        tw.win32.hglrc = wglCreateContext(tw.win32.hdc);
+        if (!tw.win32.hglrc) tw_fatal("Failed to create the OpenGL context\n");
+        wglMakeCurrent(tw.win32.hdc, tw.win32.hglrc);
         tw_read_classic_format(&pfd, format);
     }
 
-    ShowWindow(tw.hwnd, SW_SHOWNORMAL);
-    SetForegroundWindow(tw.hwnd);
-    SetFocus(tw.hwnd);
+    ShowWindow(tw.win32.hwnd, SW_SHOWNORMAL);
+    SetForegroundWindow(tw.win32.hwnd);
+    SetFocus(tw.win32.hwnd);
     tw.redraw_pending = 1;
     tw.reshape_pending = 1;
 }
@@ -67,7 +67,7 @@ static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode) {
 // with a single-buffered one. So every field, double buffering included,
 // comes from the description.
 static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format) {
-    DescribePixelFormat(tw.hdc, format, sizeof *pfd, pfd);
+    DescribePixelFormat(tw.win32.hdc, format, sizeof *pfd, pfd);
     tw.red_bits = pfd->cRedBits;
     tw.green_bits = pfd->cGreenBits;
     tw.blue_bits = pfd->cBlueBits;
@@ -101,8 +101,8 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         int height = static_cast<short>((lparam >> 16) & 0xFFFF);
         // Whether the window is maximised, for the way back from fullscreen;
         // a minimised window keeps what it was.
-        if (wparam == SIZE_MAXIMIZED) tw.maximised = 1;
-        if (wparam == SIZE_RESTORED) tw.maximised = 0;
+        if (wparam == SIZE_MAXIMIZED) tw.win32.maximised = 1;
+        if (wparam == SIZE_RESTORED) tw.win32.maximised = 0;
         if (width != tw.win_width || height != tw.win_height) {
             tw.win_width = width;
             tw.win_height = height;
@@ -155,8 +155,8 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
 }
 
 void tw_release_context() {
-    if (!tw.hwnd) return;
-    wglMakeCurrent(tw.hdc, nullptr);
-    wglDeleteContext(tw.hglrc);
-    UnregisterClassA("Tarnwick", tw.hinstance);
+    if (!tw.win32.hwnd) return;
+    wglMakeCurrent(tw.win32.hdc, nullptr);
+    wglDeleteContext(tw.win32.hglrc);
+    UnregisterClassA("Tarnwick", tw.win32.hinstance);
 }

@@ -27,7 +27,7 @@ void tw_platform_init() { fake.log.push_back("init"); }
 
 void tw_platform_open_window(const char *title) {
     fake.log.push_back(std::string("open:") + title);
-    tw.platform.opened = 1;
+    tw.scripted.opened = 1;
     if (fake.on_open) fake.on_open();
 }
 

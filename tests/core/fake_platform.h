@@ -11,9 +11,10 @@
 #include <vector>
 
 // The fake keeps its own state in `fake`; the record needs a member only.
-struct TwPlatform {
+struct TwScripted {
     int opened = 0;
 };
+#define TW_PLATFORM_STATE TwScripted scripted
 
 struct TwFake {
     std::deque<std::function<void()>> queue;  // events not yet dispatched

@@ -48,7 +48,7 @@ TEST_F(MainLoop, PendingResizeWaitsForAResizeCallback) {
     twPollEvents();
     EXPECT_EQ(tw.reshape_pending, 1);  // nobody to tell yet
     twOnResize(resize);
-    sim::post(tw.hwnd, 0x0400);  // WM_USER: nothing the toolkit handles
+    sim::post(tw.win32.hwnd, 0x0400);  // WM_USER: nothing the toolkit handles
     twPollEvents();
     EXPECT_EQ(events.at(1), "resize 1024x768");
     EXPECT_EQ(tw.reshape_pending, 0);
@@ -62,7 +62,7 @@ TEST_F(MainLoop, BlocksOnlyWhenNothingIsPending) {
     int woken = 0;
     sim::on_block = [&] {
         ++woken;
-        sim::invalidate(tw.hwnd);  // a paint arrives while we wait
+        sim::invalidate(tw.win32.hwnd);  // a paint arrives while we wait
     };
     events.clear();
     twPollEvents();
@@ -80,8 +80,8 @@ TEST_F(MainLoop, AllQueuedMessagesComeBeforeIdleAndDraw) {
     twOnDraw(draw);
     twOnIdle(idle);
     twOnKey([](int key, int, int) { events.push_back("key " + std::to_string(key)); });
-    sim::post(tw.hwnd, WM_KEYDOWN, 'A');
-    sim::post(tw.hwnd, WM_KEYDOWN, 'B');
+    sim::post(tw.win32.hwnd, WM_KEYDOWN, 'A');
+    sim::post(tw.win32.hwnd, WM_KEYDOWN, 'B');
     twPollEvents();
     EXPECT_EQ(events, (std::vector<std::string>{"key 97", "key 98", "idle", "draw"}));
 }
@@ -90,8 +90,8 @@ TEST_F(MainLoop, QuitFromAKeySkipsTheRestOfThePass) {
     twOnDraw(draw);
     twOnIdle(idle);
     twOnKey(quit_on_key);
-    sim::post(tw.hwnd, WM_KEYDOWN, 'Q');
-    sim::post(tw.hwnd, WM_KEYDOWN, 'X');
+    sim::post(tw.win32.hwnd, WM_KEYDOWN, 'Q');
+    sim::post(tw.win32.hwnd, WM_KEYDOWN, 'X');
     twRun();
     EXPECT_EQ(events, (std::vector<std::string>{"key 113"}));
     EXPECT_EQ(loop_calls(), (std::vector<std::string>{"PeekMessageA", "DispatchMessageA"}));
@@ -112,7 +112,7 @@ TEST_F(MainLoop, RedrawRequestsCoalesceAndRedrawFromDrawKeepsDrawing) {
     twOnDraw(draw);
     twRequestRedraw();
     twRequestRedraw();
-    sim::invalidate(tw.hwnd);
+    sim::invalidate(tw.win32.hwnd);
     twPollEvents();
     EXPECT_EQ(events.size(), 1u);
 
@@ -126,13 +126,13 @@ TEST_F(MainLoop, RedrawRequestsCoalesceAndRedrawFromDrawKeepsDrawing) {
 
 TEST_F(MainLoop, HiddenWindowIsNotDrawnAndTheRequestWaits) {
     twOnDraw(draw);
-    sim::send(tw.hwnd, WM_SHOWWINDOW, 0);
+    sim::send(tw.win32.hwnd, WM_SHOWWINDOW, 0);
     twPollEvents();
     twPollEvents();
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(tw.redraw_pending, 1);
     EXPECT_EQ(sim::blocked_waits(), 0);  // polls until shown
-    sim::send(tw.hwnd, WM_SHOWWINDOW, 1);
+    sim::send(tw.win32.hwnd, WM_SHOWWINDOW, 1);
     twPollEvents();
     EXPECT_EQ(events, (std::vector<std::string>{"draw"}));
 }
@@ -141,13 +141,13 @@ TEST_F(MainLoop, IdleRegisteredDuringDispatchRunsInTheSamePass) {
     twOnDraw(draw);
     twPollEvents();
     twOnKey([](int, int, int) { twOnIdle(idle); });
-    sim::post(tw.hwnd, WM_KEYDOWN, ' ');
+    sim::post(tw.win32.hwnd, WM_KEYDOWN, ' ');
     events.clear();
     twPollEvents();
     EXPECT_EQ(events, (std::vector<std::string>{"idle"}));
 
     twOnKey([](int, int, int) { twOnIdle(nullptr); });
-    sim::post(tw.hwnd, WM_KEYDOWN, ' ');
+    sim::post(tw.win32.hwnd, WM_KEYDOWN, ' ');
     events.clear();
     twPollEvents();
     EXPECT_TRUE(events.empty());
@@ -156,7 +156,7 @@ TEST_F(MainLoop, IdleRegisteredDuringDispatchRunsInTheSamePass) {
 TEST_F(MainLoop, ClosingTheWindowEndsTheLoopWithTheContextGone) {
     twOnDraw(draw);
     twPollEvents();
-    sim::post(tw.hwnd, WM_CLOSE);
+    sim::post(tw.win32.hwnd, WM_CLOSE);
     events.clear();
     twRun();
     EXPECT_EQ(tw.quit, 1);
@@ -223,8 +223,8 @@ TEST_F(MainLoop, QuitFromResizeStillWaitsWhenNothingElseIsPending) {
     twOnResize(quit_in_resize);
     twOnKey([](int key, int, int) { events.push_back("key " + std::to_string(key)); });
     sim::on_block = [] {
-        sim::post(tw.hwnd, WM_KEYDOWN, 'A');
-        sim::post(tw.hwnd, WM_KEYDOWN, 'B');
+        sim::post(tw.win32.hwnd, WM_KEYDOWN, 'A');
+        sim::post(tw.win32.hwnd, WM_KEYDOWN, 'B');
     };
     twRun();
     // The wait happens, its message is handled, and the pass ends there.
@@ -237,8 +237,8 @@ TEST_F(MainLoop, WaitTakesOneMessageThenDrainsTheQueue) {
     twPollEvents();
     sim::api_log.clear();
     sim::on_block = [] {
-        sim::post(tw.hwnd, 0x0400);
-        sim::post(tw.hwnd, 0x0401);
+        sim::post(tw.win32.hwnd, 0x0400);
+        sim::post(tw.win32.hwnd, 0x0401);
     };
     twPollEvents();
     std::vector<std::pair<std::string, std::vector<intptr_t>>> calls;
@@ -263,8 +263,8 @@ TEST_F(MainLoop, CloseDuringTheWaitEndsThePassRightAfterItsDispatch) {
     twPollEvents();
     events.clear();
     sim::on_block = [] {
-        sim::post(tw.hwnd, WM_CLOSE);
-        sim::post(tw.hwnd, 0x0400);
+        sim::post(tw.win32.hwnd, WM_CLOSE);
+        sim::post(tw.win32.hwnd, 0x0400);
     };
     size_t mark = sim::api_log.size();
     twRun();
@@ -304,8 +304,8 @@ TEST_P(SentFromOutside, IsHandledBeforeThePostedMessageAndADestroyStopsThePass) 
         twRequestRedraw();
     }
     auto arrive = [] {
-        sim::post(tw.hwnd, WM_KEYDOWN, 'A');
-        sim::send_from_outside(tw.hwnd, GetParam().sent, 'Q');
+        sim::post(tw.win32.hwnd, WM_KEYDOWN, 'A');
+        sim::send_from_outside(tw.win32.hwnd, GetParam().sent, 'Q');
     };
     if (c.waits)
         sim::on_block = arrive;
@@ -342,9 +342,9 @@ TEST_F(MainLoop, SentDestroyDuringTheWaitEndsTwRunWithNoCallbackAfterTheRelease)
     events.clear();
     twOnKey(key_with_context);
     sim::on_block = [] {
-        sim::post(tw.hwnd, WM_KEYDOWN, 'A');
-        sim::post(tw.hwnd, WM_PAINT);
-        sim::send_from_outside(tw.hwnd, WM_DESTROY);
+        sim::post(tw.win32.hwnd, WM_KEYDOWN, 'A');
+        sim::post(tw.win32.hwnd, WM_PAINT);
+        sim::send_from_outside(tw.win32.hwnd, WM_DESTROY);
     };
     twRun();
     EXPECT_EQ(tw.quit, 1);
@@ -361,12 +361,12 @@ TEST_F(MainLoop, MessagesSentAfterADestroyReachNoCallback) {
     twOnKey(key_with_context);
     tw.visibility_cb = [](int v) { events.push_back("visibility " + std::to_string(v)); };
     sim::on_block = [] {
-        sim::send_from_outside(tw.hwnd, WM_DESTROY);
-        sim::send_from_outside(tw.hwnd, WM_KEYDOWN, 'A');
-        sim::send_from_outside(tw.hwnd, WM_SIZE, SIZE_RESTORED, sim::pack(640, 480));
-        sim::send_from_outside(tw.hwnd, WM_SHOWWINDOW, 0);
-        sim::send_from_outside(tw.hwnd, WM_DESTROY);
-        sim::post(tw.hwnd, WM_KEYDOWN, 'B');
+        sim::send_from_outside(tw.win32.hwnd, WM_DESTROY);
+        sim::send_from_outside(tw.win32.hwnd, WM_KEYDOWN, 'A');
+        sim::send_from_outside(tw.win32.hwnd, WM_SIZE, SIZE_RESTORED, sim::pack(640, 480));
+        sim::send_from_outside(tw.win32.hwnd, WM_SHOWWINDOW, 0);
+        sim::send_from_outside(tw.win32.hwnd, WM_DESTROY);
+        sim::post(tw.win32.hwnd, WM_KEYDOWN, 'B');
     };
     int deleted = sim::count("wglDeleteContext");  // the probe's own, on the extended path
     twRun();
@@ -380,7 +380,7 @@ TEST_F(MainLoop, PendingResizeHandsOverTheClientRectangleNotTheLastSizeMessage) 
     twOnDraw(draw);
     // A size message that does not describe the window (another program can
     // send one) is stored like any other while nobody listens.
-    sim::send_from_outside(tw.hwnd, WM_SIZE, SIZE_RESTORED, sim::pack(640, 480));
+    sim::send_from_outside(tw.win32.hwnd, WM_SIZE, SIZE_RESTORED, sim::pack(640, 480));
     twPollEvents();
     ASSERT_EQ(tw.win_width, 640);
     ASSERT_EQ(tw.reshape_pending, 1);
