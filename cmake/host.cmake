@@ -26,6 +26,7 @@ add_executable(tarnwick_tests ${TW_UNIT_TESTS})
 target_include_directories(tarnwick_tests PRIVATE tests/unit)
 target_link_libraries(tarnwick_tests PRIVATE tw_demo GTest::gtest GTest::gtest_main)
 gtest_discover_tests(tarnwick_tests DISCOVERY_TIMEOUT 60)
+include(${CMAKE_SOURCE_DIR}/tests/core/core.cmake)
 
 include(${CMAKE_SOURCE_DIR}/bench/bench.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz.cmake OPTIONAL)

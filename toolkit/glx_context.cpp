@@ -110,6 +110,9 @@ static void tw_glx_read_config(bool srgb_known) {
     tw.srgb = 0;
     if (srgb_known) get(TW_GLX_FRAMEBUFFER_SRGB_CAPABLE_ARB, &tw.srgb);
     get(TW_GLX_SAMPLES_ARB, &tw.samples);
+    // The chooser insisted on the render type the mode names, and the
+    // context is made of that type (tw_glx_create_context).
+    tw.rgba = (tw.display_mode & TW_MODE_INDEX) ? 0 : 1;
 }
 
 // Before GLX 1.3 a visual is all there is: no multisampling and no sRGB, as
@@ -146,6 +149,7 @@ static void tw_glx_choose_classic_visual(int mode) {
     get(GLX_DEPTH_SIZE, &tw.depth_bits);
     get(GLX_STENCIL_SIZE, &tw.stencil_bits);
     get(GLX_DOUBLEBUFFER, &tw.double_buffered);
+    get(GLX_RGBA, &tw.rgba);
     tw.samples = 0;
     tw.srgb = 0;
 }

@@ -113,8 +113,12 @@ int tw_elapsed_ms();
 void tw_event_size(int width, int height);  // client size as the platform reports it
 void tw_event_paint();                      // part of the client area needs drawing
 void tw_event_visibility(int shown);        // shown: nonzero while shown
+void tw_event_iconified(int iconified);     // minimised or back; `visible` stays as it is
 void tw_event_destroyed();                  // after the backend has released the context
 void tw_event_key(int code, int down);      // toolkit key code; modifiers already refreshed
+// The slot a key event goes to, null when none is registered: for a backend
+// whose key position costs platform calls that it makes only for a callback.
+TwKeyFn tw_key_slot(int code, int down);
 void tw_event_button(int button, int state, int x, int y);  // modifiers already refreshed
 void tw_event_motion(int button_held, int x, int y);
 void tw_event_wheel(int delta, int x, int y);
@@ -131,11 +135,12 @@ void tw_platform_init();
 // failure is fatal, so a return means success. Events that arrive meanwhile
 // are dispatched as in the loop. The core sets both pending flags after it.
 void tw_platform_open_window(const char *title);
-// Blocks until one event arrives and dispatches it. Once the window is gone
-// it returns at once, dispatching nothing.
+// Blocks until it retrieves one event, then dispatches it. Events sent from
+// elsewhere that the platform handles inside the retrieval (Win32 does) come
+// first; when they destroyed the window or changed `quit`, the retrieved
+// event is not dispatched. Once the window is gone it returns at once.
 void tw_platform_wait_event();
-// Dispatches one event that is already queued; false when there was none.
-// Never blocks.
+// The same without blocking: false when no event was retrieved.
 bool tw_platform_poll_event();
 int tw_platform_swap_buffers();  // nonzero on success
 // Saves the outer corner in saved_x and saved_y and makes the window

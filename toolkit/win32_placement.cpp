@@ -33,8 +33,7 @@ void tw_frame(long long left, long long top, long long right, long long bottom, 
                   outer.bottom - client.bottom};
 }
 
-void twFullscreen(void) {
-    if (tw.fullscreen) return;
+void tw_platform_fullscreen() {
     // NOTE: a maximised window loses its maximised state with the style (the
     // new style has no WS_MAXIMIZE), and from then on the platform reports
     // its maximised rectangle as the normal one, so the normal placement is
@@ -57,19 +56,17 @@ void twFullscreen(void) {
     // WM_SHOWWINDOW (Wine, tools/event-printer/FINDINGS.md g).
     SetWindowLongA(tw.win32.hwnd, GWL_STYLE, 0);
     SetWindowPos(tw.win32.hwnd, HWND_TOPMOST, 0, 0, width, height, SWP_SHOWWINDOW);
-    tw.fullscreen = 1;
 }
 
 // The size is a client size, widened by the frame the way twOpenWindow
 // widens the configured size: handing a client size to SetWindowPos as the
 // outer size would shrink the window by its frame on every round trip.
-int twResizeWindow(int width, int height) {
+int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
     int x, y;
     UINT flags = SWP_SHOWWINDOW;
     bool to_maximised = false;
-    if (tw.fullscreen) {
+    if (leaving_fullscreen) {
         SetWindowLongA(tw.win32.hwnd, GWL_STYLE, WS_OVERLAPPEDWINDOW);
-        tw.fullscreen = 0;
         to_maximised = tw.win32.saved_maximised != 0;
         x = tw.saved_x;
         y = tw.saved_y;

@@ -36,13 +36,6 @@ struct TwWin32 {
 };
 #define TW_PLATFORM_STATE TwWin32 win32
 
-// State and main loop.
-[[noreturn]] void tw_fatal(const char *message);
-int tw_write(int descriptor, const void *bytes, int length);
-[[noreturn]] void tw_exit(int status);
-void tw_client_size(int *width, int *height);
-void tw_screen_size(int *width, int *height);
-
 // Window and lifecycle.
 LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam,
                                 LPARAM lparam);
@@ -54,7 +47,7 @@ int tw_choose_format(int mode);
 
 // Input: handles a key or mouse message; false for any other message.
 bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam);
-// The main loop's retrieval and dispatch of one message; `wait` blocks in
+// The loop's retrieval and dispatch of one message; `wait` blocks in
 // GetMessage, otherwise PeekMessage, whose result is returned.
 struct TwMessage {
     MSG msg;
@@ -72,9 +65,5 @@ int tw_translate_key(int vk);
 void tw_frame(long long left, long long top, long long right, long long bottom, RECT *frame);
 int tw_saturate(long long value);
 int tw_span(int start, long long end);
-
-// Queries and clock.
-void tw_window_pos(int *x, int *y);
-int tw_elapsed_ms();
 
 #endif

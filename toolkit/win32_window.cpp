@@ -1,11 +1,12 @@
-// Window and context creation on the classic pixel-format path, and the
-// lifecycle half of the window procedure.
+// Window and context creation on the classic pixel-format path, the
+// lifecycle half of the window procedure, the loop's retrieval of messages
+// and the window's geometry.
 #include "internal.h"
 
 static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode);
 static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format);
 
-void twOpenWindow(const char *title) {
+void tw_platform_open_window(const char *title) {
     // In 64 bits: init_x + init_width overflows an int for sizes near INT_MAX.
     long long left = tw.init_x, top = tw.init_y;
     long long right = left + tw.init_width, bottom = top + tw.init_height;
@@ -36,8 +37,6 @@ void twOpenWindow(const char *title) {
     ShowWindow(tw.win32.hwnd, SW_SHOWNORMAL);
     SetForegroundWindow(tw.win32.hwnd);
     SetFocus(tw.win32.hwnd);
-    tw.redraw_pending = 1;
-    tw.reshape_pending = 1;
 }
 
 // Double buffering is asked for whatever the mode says; multisampling and
@@ -91,8 +90,7 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     switch (message) {
     case WM_DESTROY:
         tw_release_context();
-        tw.destroyed = 1;
-        tw.quit = 1;
+        tw_event_destroyed();
         PostQuitMessage(0);
         return 0;
 
@@ -103,14 +101,7 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         // a minimised window keeps what it was.
         if (wparam == SIZE_MAXIMIZED) tw.win32.maximised = 1;
         if (wparam == SIZE_RESTORED) tw.win32.maximised = 0;
-        if (width != tw.win_width || height != tw.win_height) {
-            tw.win_width = width;
-            tw.win_height = height;
-            if (tw.resize_cb) {
-                tw.reshape_pending = 0;
-                tw.resize_cb(width, height);
-            }
-        }
+        tw_event_size(width, height);
         tw_size_visibility(wparam);
         return 0;
     }
@@ -119,7 +110,7 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         // NOTE: a window left invalid gets WM_PAINT from every GetMessageA
         // and PeekMessageA, back to back, until it is validated (Wine,
         // tools/event-printer/FINDINGS.md d); drawing waits for the loop.
-        tw.redraw_pending = 1;
+        tw_event_paint();
         ValidateRect(hwnd, nullptr);
         return 0;
 
@@ -130,8 +121,7 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     case WM_SHOWWINDOW:
         // NOTE: only ShowWindow sends this: neither SWP_SHOWWINDOW nor the
         // hiding inside DestroyWindow does (Wine, FINDINGS.md g and h).
-        tw.visible = static_cast<int>(wparam);
-        if (tw.visibility_cb) tw.visibility_cb(wparam ? 1 : 0);
+        tw_event_visibility(static_cast<int>(wparam));
         return 0;
 
     case WM_SYSCOMMAND:
@@ -159,4 +149,45 @@ void tw_release_context() {
     wglMakeCurrent(tw.win32.hdc, nullptr);
     wglDeleteContext(tw.win32.hglrc);
     UnregisterClassA("Tarnwick", tw.win32.hinstance);
+}
+
+int tw_platform_swap_buffers() { return SwapBuffers(tw.win32.hdc); }
+
+// NOTE: a message sent from another thread or process is handled inside
+// GetMessageA and PeekMessageA, before they hand back a posted one
+// (tools/event-printer/FINDINGS.md p). If that message destroyed the window
+// or changed quit, the posted one is not dispatched: its callbacks would run
+// with the context gone.
+//
+// tw_retrieve and tw_dispatch are GetMessageA/PeekMessageA and
+// TranslateMessage + DispatchMessageA, unless a char callback wants the
+// UTF-16 forms (win32_input.cpp). GetMessageA's result is not examined.
+void tw_platform_wait_event() {
+    int quit_before = tw.quit;
+    TwMessage m;
+    tw_retrieve(&m, true);
+    if (tw.destroyed || tw.quit != quit_before) return;
+    tw_dispatch(&m);
+}
+
+bool tw_platform_poll_event() {
+    int quit_before = tw.quit;
+    TwMessage m;
+    if (!tw_retrieve(&m, false)) return false;
+    if (!tw.destroyed && tw.quit == quit_before) tw_dispatch(&m);
+    return true;
+}
+
+void tw_client_size(int *width, int *height) {
+    RECT rect = {};  // a failed call then reads as 0 by 0, not as stack garbage
+    GetClientRect(tw.win32.hwnd, &rect);
+    *width = rect.right - rect.left;
+    *height = rect.bottom - rect.top;
+}
+
+void tw_window_pos(int *x, int *y) {
+    RECT rect = {};
+    GetWindowRect(tw.win32.hwnd, &rect);
+    *x = rect.left;
+    *y = rect.top;
 }

@@ -85,6 +85,9 @@ static void tw_x11_wait_until_mapped() {
     }
 }
 
+// Nothing of the toolkit runs inside XNextEvent (an X error only records its
+// code), so no event can destroy the window or quit during a retrieval and
+// every event retrieved is dispatched.
 void tw_platform_wait_event() {
     if (!tw.x11.window) return;
     XEvent event;
