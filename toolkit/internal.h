@@ -35,7 +35,7 @@ void twOnChar(TwCharFn fn);    // Unicode code point of typed text
 #elif defined(TW_BACKEND_HEADER)
 #include TW_BACKEND_HEADER
 #else
-#error "no backend chosen: define TW_BACKEND_X11 or TW_BACKEND_WIN32"
+#error "no backend chosen: define TW_BACKEND_WIN32 or TW_BACKEND_X11"
 #endif
 
 struct TwState {
@@ -138,7 +138,7 @@ void tw_platform_open_window(const char *title);
 // Blocks until it retrieves one event, then dispatches it. Events sent from
 // elsewhere that the platform handles inside the retrieval (Win32 does) come
 // first; when they destroyed the window or changed `quit`, the retrieved
-// event is not dispatched. Once the window is gone it returns at once.
+// event is not dispatched.
 void tw_platform_wait_event();
 // The same without blocking: false when no event was retrieved.
 bool tw_platform_poll_event();
