@@ -19,3 +19,4 @@ add_executable(tarnwick_frame_bench EXCLUDE_FROM_ALL
 target_include_directories(tarnwick_frame_bench PRIVATE
   ${CMAKE_SOURCE_DIR}/tests/sim/include ${CMAKE_SOURCE_DIR}/tests/sim ${CMAKE_SOURCE_DIR}/toolkit
   ${CMAKE_SOURCE_DIR}/shapes ${CMAKE_SOURCE_DIR}/demo)
+target_compile_definitions(tarnwick_frame_bench PRIVATE TW_BACKEND_WIN32)

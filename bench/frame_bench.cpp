@@ -23,7 +23,7 @@
 #include "demo.h"
 #include "sim.h"
 #include "tarnwick.h"
-#include "win32_platform.h"
+#include "internal.h"
 
 namespace {
 

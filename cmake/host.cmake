@@ -5,6 +5,7 @@ target_include_directories(tw_sim PUBLIC tests/sim/include tests/sim)
 
 set(TW_PLATFORM_LIBS tw_sim)
 include(cmake/library.cmake)
+tw_backend_win32()
 
 if(NOT TW_BUILD_TESTS)
   return()
@@ -26,6 +27,7 @@ add_executable(tarnwick_tests ${TW_UNIT_TESTS})
 target_include_directories(tarnwick_tests PRIVATE tests/unit)
 target_link_libraries(tarnwick_tests PRIVATE tw_demo GTest::gtest GTest::gtest_main)
 gtest_discover_tests(tarnwick_tests DISCOVERY_TIMEOUT 60)
+include(${CMAKE_SOURCE_DIR}/tests/core/core.cmake)
 
 include(${PROJECT_SOURCE_DIR}/bench/bench.cmake OPTIONAL)
 include(${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz.cmake OPTIONAL)

@@ -12,3 +12,12 @@ target_include_directories(tarnwick PUBLIC
   $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(tarnwick PUBLIC ${TW_PLATFORM_LIBS})
+
+# The Win32 backend's record: the library's sources and the in-tree tests,
+# which read its sub-record, see the same choice.
+function(tw_backend_win32)
+  target_compile_definitions(tarnwick PRIVATE TW_BACKEND_WIN32)
+  if(TARGET tw_internals)
+    target_compile_definitions(tw_internals INTERFACE TW_BACKEND_WIN32)
+  endif()
+endfunction()

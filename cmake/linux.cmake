@@ -36,12 +36,7 @@ target_include_directories(tarnwick_header_c PRIVATE ${TW_ROOT}/toolkit)
 enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
-file(GLOB TW_CORE_TESTS CONFIGURE_DEPENDS ${TW_ROOT}/tests/core/*.cpp)
-add_executable(tarnwick_core_tests ${TW_CORE_SOURCES} ${TW_CORE_TESTS})
-target_include_directories(tarnwick_core_tests PRIVATE ${TW_ROOT}/toolkit ${TW_ROOT}/tests/core)
-target_compile_definitions(tarnwick_core_tests PRIVATE TW_BACKEND_HEADER="fake_platform.h")
-target_link_libraries(tarnwick_core_tests PRIVATE GTest::gtest GTest::gtest_main)
-gtest_discover_tests(tarnwick_core_tests DISCOVERY_TIMEOUT 60)
+include(${TW_ROOT}/tests/core/core.cmake)
 
 # Sends a window the window manager's close, for the end-to-end scripts.
 add_executable(x11-close ${TW_ROOT}/tools/x11-close/x11_close.cpp)

@@ -8,6 +8,7 @@ if(NOT MSVC)
 endif()
 
 include(cmake/library.cmake)
+tw_backend_win32()
 include(cmake/install.cmake)
 
 if(PROJECT_IS_TOP_LEVEL OR TW_BUILD_TESTS)

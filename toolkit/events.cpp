@@ -23,15 +23,24 @@ void tw_event_visibility(int shown) {
     if (tw.visibility_cb) tw.visibility_cb(shown ? 1 : 0);
 }
 
-void tw_event_destroyed() { tw.quit = 1; }
+// Showing and hiding decide drawing; minimising only tells the callback.
+void tw_event_iconified(int iconified) {
+    if (tw.visibility_cb) tw.visibility_cb(iconified ? 0 : 1);
+}
+
+void tw_event_destroyed() {
+    tw.destroyed = 1;
+    tw.quit = 1;
+}
 
 // Codes below 256 are ordinary keys, the others special ones.
+TwKeyFn tw_key_slot(int code, int down) {
+    if (code < 256) return down ? tw.key_cb : tw.key_up_cb;
+    return down ? tw.special_cb : tw.special_up_cb;
+}
+
 void tw_event_key(int code, int down) {
-    TwKeyFn fn;
-    if (code < 256)
-        fn = down ? tw.key_cb : tw.key_up_cb;
-    else
-        fn = down ? tw.special_cb : tw.special_up_cb;
+    TwKeyFn fn = tw_key_slot(code, down);
     if (fn) fn(code, tw.key_x, tw.key_y);
 }
 

@@ -17,10 +17,10 @@ static GLXFBConfig tw_glx_choose_config(int mode, bool srgb_known);
 static void tw_glx_read_config(bool srgb_known);
 static void tw_glx_choose_classic_visual(int mode);
 
-// Fills tw.platform.visual (and fbconfig on the GLX 1.3 path) and the
+// Fills tw.x11.visual (and fbconfig on the GLX 1.3 path) and the
 // framebuffer fields, or ends the process.
 void tw_glx_choose(int mode) {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     int major = 0, minor = 0;
     if (!glXQueryVersion(p.display, &major, &minor) || (major == 1 && minor < 3)) {
         tw_glx_choose_classic_visual(mode);
@@ -37,7 +37,7 @@ void tw_glx_choose(int mode) {
 
 // Whole names only: one extension's name can be the start of another's.
 static bool tw_glx_has_extension(const char *name) {
-    const char *list = glXQueryExtensionsString(tw.platform.display, tw.platform.screen);
+    const char *list = glXQueryExtensionsString(tw.x11.display, tw.x11.screen);
     size_t length = strlen(name);
     for (const char *at = list; at && (at = strstr(at, name)) != nullptr; at += length) {
         bool starts = at == list || at[-1] == ' ';
@@ -79,7 +79,7 @@ static GLXFBConfig tw_glx_choose_config(int mode, bool srgb_known) {
     for (;;) {
         int count = 0;
         GLXFBConfig *configs =
-            glXChooseFBConfig(tw.platform.display, tw.platform.screen, list, &count);
+            glXChooseFBConfig(tw.x11.display, tw.x11.screen, list, &count);
         if (configs && count >= 1) {
             GLXFBConfig chosen = configs[0];
             XFree(configs);
@@ -95,7 +95,7 @@ static GLXFBConfig tw_glx_choose_config(int mode, bool srgb_known) {
 
 // What was obtained, not what was asked for.
 static void tw_glx_read_config(bool srgb_known) {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     auto get = [&](int attribute, int *field) {
         *field = 0;
         glXGetFBConfigAttrib(p.display, p.fbconfig, attribute, field);
@@ -110,13 +110,16 @@ static void tw_glx_read_config(bool srgb_known) {
     tw.srgb = 0;
     if (srgb_known) get(TW_GLX_FRAMEBUFFER_SRGB_CAPABLE_ARB, &tw.srgb);
     get(TW_GLX_SAMPLES_ARB, &tw.samples);
+    // The chooser insisted on the render type the mode names, and the
+    // context is made of that type (tw_glx_create_context).
+    tw.rgba = (tw.display_mode & TW_MODE_INDEX) ? 0 : 1;
 }
 
 // Before GLX 1.3 a visual is all there is: no multisampling and no sRGB, as
 // on the Windows classic path, and double buffering asked for whatever the
 // mode says.
 static void tw_glx_choose_classic_visual(int mode) {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     int list[24] = {};
     int n = 0;
     if (!(mode & TW_MODE_INDEX)) list[n++] = GLX_RGBA;
@@ -146,6 +149,7 @@ static void tw_glx_choose_classic_visual(int mode) {
     get(GLX_DEPTH_SIZE, &tw.depth_bits);
     get(GLX_STENCIL_SIZE, &tw.stencil_bits);
     get(GLX_DOUBLEBUFFER, &tw.double_buffered);
+    get(GLX_RGBA, &tw.rgba);
     tw.samples = 0;
     tw.srgb = 0;
 }
@@ -153,7 +157,7 @@ static void tw_glx_choose_classic_visual(int mode) {
 // Direct rendering where the server allows it; an X error (a visual the
 // server cannot render to, for one) counts as failure like a null context.
 void tw_glx_create_context() {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     tw_x11_trap_errors();
     if (p.fbconfig)
         p.context = glXCreateNewContext(
@@ -167,13 +171,13 @@ void tw_glx_create_context() {
 }
 
 void tw_glx_release_context() {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     glXMakeCurrent(p.display, None, nullptr);
     glXDestroyContext(p.display, p.context);
 }
 
 int tw_platform_swap_buffers() {
-    if (!tw.platform.window) return 0;
-    glXSwapBuffers(tw.platform.display, tw.platform.window);
+    if (!tw.x11.window) return 0;
+    glXSwapBuffers(tw.x11.display, tw.x11.window);
     return 1;
 }

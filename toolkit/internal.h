@@ -3,10 +3,12 @@
 //
 // Everything the toolkit knows lives in the one TwState record, `tw`. Any
 // other mutable global in the toolkit is a bug. The neutral fields are the
-// same on every platform; the window-system handles live in the backend's
-// sub-record `platform`, whose type TwPlatform the chosen backend's header
-// defines. The build picks the backend: TW_BACKEND_X11, TW_BACKEND_WIN32, or
-// TW_BACKEND_HEADER naming the header of a backend kept outside toolkit/.
+// same on every platform; the window-system handles live in one sub-record
+// of the backend's, which the chosen backend's header declares as
+// TW_PLATFORM_STATE, its type and a member named for the backend, so that
+// code reads tw.win32.hwnd or tw.x11.display. The build picks the backend:
+// TW_BACKEND_WIN32, TW_BACKEND_X11, or TW_BACKEND_HEADER naming the header of
+// a backend kept outside toolkit/.
 #ifndef TARNWICK_INTERNAL_H
 #define TARNWICK_INTERNAL_H
 
@@ -26,14 +28,14 @@ void twOnWheel(TwWheelFn fn);  // delta 120 a notch, positive away from the user
 void twOnChar(TwCharFn fn);    // Unicode code point of typed text
 }
 
-#if defined(TW_BACKEND_X11)
-#include "x11_platform.h"
-#elif defined(TW_BACKEND_WIN32)
+#if defined(TW_BACKEND_WIN32)
 #include "win32_platform.h"
+#elif defined(TW_BACKEND_X11)
+#include "x11_platform.h"
 #elif defined(TW_BACKEND_HEADER)
 #include TW_BACKEND_HEADER
 #else
-#error "no backend chosen: define TW_BACKEND_X11 or TW_BACKEND_WIN32"
+#error "no backend chosen: define TW_BACKEND_WIN32 or TW_BACKEND_X11"
 #endif
 
 struct TwState {
@@ -44,8 +46,8 @@ struct TwState {
     int init_height = 256;
     int display_mode = 0;
 
-    // Window-system handles: the backend's own.
-    TwPlatform platform;
+    // Window-system handles and whatever else only the backend knows.
+    TW_PLATFORM_STATE;
 
     // Framebuffer properties of the configuration in use.
     int red_bits = 0;
@@ -57,6 +59,7 @@ struct TwState {
     int double_buffered = 0;
     int samples = 0;
     int srgb = 0;
+    int rgba = 1;  // pixel type: 1 RGBA, 0 colour-index; RGBA until a format says otherwise
 
     // Window state.
     int win_width = 0;  // last known client size
@@ -69,12 +72,13 @@ struct TwState {
     // Main-loop state.
     int redraw_pending = 0;
     int reshape_pending = 0;
-    int quit = 0;  // never cleared once set
+    int quit = 0;       // never cleared once set
+    int destroyed = 0;  // the window is gone, and its context with it
 
     // Input state.
     int modifiers = 0;  // TW_MOD_* bits only
-    int key_x = 0;      // passed with key events
-    int key_y = 0;
+    int key_x = 0;      // the pointer in client coordinates, written just
+    int key_y = 0;      // before a key callback is called
 
     // Clock.
     unsigned int clock_start = 0;  // 0: not started
@@ -109,8 +113,12 @@ int tw_elapsed_ms();
 void tw_event_size(int width, int height);  // client size as the platform reports it
 void tw_event_paint();                      // part of the client area needs drawing
 void tw_event_visibility(int shown);        // shown: nonzero while shown
+void tw_event_iconified(int iconified);     // minimised or back; `visible` stays as it is
 void tw_event_destroyed();                  // after the backend has released the context
 void tw_event_key(int code, int down);      // toolkit key code; modifiers already refreshed
+// The slot a key event goes to, null when none is registered: for a backend
+// whose key position costs platform calls that it makes only for a callback.
+TwKeyFn tw_key_slot(int code, int down);
 void tw_event_button(int button, int state, int x, int y);  // modifiers already refreshed
 void tw_event_motion(int button_held, int x, int y);
 void tw_event_wheel(int delta, int x, int y);
@@ -127,11 +135,12 @@ void tw_platform_init();
 // failure is fatal, so a return means success. Events that arrive meanwhile
 // are dispatched as in the loop. The core sets both pending flags after it.
 void tw_platform_open_window(const char *title);
-// Blocks until one event arrives and dispatches it. Once the window is gone
-// it returns at once, dispatching nothing.
+// Blocks until it retrieves one event, then dispatches it. Events sent from
+// elsewhere that the platform handles inside the retrieval (Win32 does) come
+// first; when they destroyed the window or changed `quit`, the retrieved
+// event is not dispatched.
 void tw_platform_wait_event();
-// Dispatches one event that is already queued; false when there was none.
-// Never blocks.
+// The same without blocking: false when no event was retrieved.
 bool tw_platform_poll_event();
 int tw_platform_swap_buffers();  // nonzero on success
 // Saves the outer corner in saved_x and saved_y and makes the window

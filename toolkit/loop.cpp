@@ -17,11 +17,21 @@ void twPollEvents(void) {
         tw.resize_cb(tw.win_width, tw.win_height);
     }
 
+    // A platform may handle an event sent from elsewhere inside the
+    // retrieval itself. When that destroyed the window or changed quit, the
+    // backend does not dispatch what it retrieved, and nothing more of this
+    // pass may run: its callbacks would find the context gone. A quit set by
+    // the resize callback above still lets the pass take and dispatch one
+    // event.
+    int quit_before = tw.quit;
     if (!tw.redraw_pending && !tw.idle_cb) {
         tw_platform_wait_event();
         if (tw.quit) return;
     }
-    while (tw_platform_poll_event()) {
+    for (;;) {
+        bool got = tw_platform_poll_event();
+        if (tw.destroyed || tw.quit != quit_before) return;
+        if (!got) break;
         if (tw.quit) return;
     }
 

@@ -17,7 +17,7 @@ int twQuery(int key) {
     case TWQ_BLUE_BITS: return tw.blue_bits;
     case TWQ_ALPHA_BITS: return tw.alpha_bits;
     case TWQ_DOUBLE_BUFFERED: return tw.double_buffered;
-    case TWQ_RGBA: return 1;  // always, whatever the mode asked for
+    case TWQ_RGBA: return tw.rgba;
     case TWQ_SAMPLES: return tw.samples;
     case TWQ_RESERVED_14: return 0;
     case TWQ_SRGB: return tw.srgb;

@@ -1,6 +1,6 @@
 // Window and context creation through the WGL pixel-format extensions, the
 // only way to ask for multisampling or an sRGB-capable framebuffer.
-#include "win32_platform.h"
+#include "internal.h"
 
 // The published attribute numbers; the EXT entry points take the same ones.
 enum {
@@ -42,17 +42,17 @@ int tw_create_with_extensions(const char *title, int w, int h) {
     if (!tw_probe_entry_points(w, h)) return -1;
 
     // Unlike the classic path, the outer corner goes on (init_x, init_y).
-    tw.hwnd = CreateWindowExA(0, "Tarnwick", title, WS_OVERLAPPEDWINDOW, tw.init_x, tw.init_y, w,
-                              h, nullptr, nullptr, tw.hinstance, nullptr);
-    if (!tw.hwnd) tw_fatal("Failed to create window\n");
-    tw.hdc = GetDC(tw.hwnd);
+    tw.win32.hwnd = CreateWindowExA(0, "Tarnwick", title, WS_OVERLAPPEDWINDOW, tw.init_x, tw.init_y, w,
+                              h, nullptr, nullptr, tw.win32.hinstance, nullptr);
+    if (!tw.win32.hwnd) tw_fatal("Failed to create window\n");
+    tw.win32.hdc = GetDC(tw.win32.hwnd);
     int format = tw_choose_format(tw.display_mode);
     if (format == 0) tw_fatal("Failed to find suitable pixel format\n");
-    if (!SetPixelFormat(tw.hdc, format, &tw_temp_pfd))
+    if (!SetPixelFormat(tw.win32.hdc, format, &tw_temp_pfd))
         tw_fatal("Failed to set the selected pixel format\n");
-    tw.hglrc = wglCreateContext(tw.hdc);
-    if (!tw.hglrc) tw_fatal("Failed to create the OpenGL context\n");
-    wglMakeCurrent(tw.hdc, tw.hglrc);
+    tw.win32.hglrc = wglCreateContext(tw.win32.hdc);
+    if (!tw.win32.hglrc) tw_fatal("Failed to create the OpenGL context\n");
+    wglMakeCurrent(tw.win32.hdc, tw.win32.hglrc);
     tw_read_extended_format(format);
     return 0;
 }
@@ -68,7 +68,7 @@ static bool tw_probe_entry_points(int w, int h) {
     wc.cbSize = sizeof wc;
     wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = DefWindowProcA;  // no toolkit handling, no callbacks
-    wc.hInstance = tw.hinstance;
+    wc.hInstance = tw.win32.hinstance;
     wc.hIcon = wc.hIconSm = LoadIconA(nullptr, IDI_APPLICATION);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -76,7 +76,7 @@ static bool tw_probe_entry_points(int w, int h) {
     if (!RegisterClassExA(&wc)) return false;
 
     HWND window = CreateWindowExA(0, "TempTarnwick", "temp", WS_OVERLAPPEDWINDOW, 0, 0, w, h,
-                                  nullptr, nullptr, tw.hinstance, nullptr);
+                                  nullptr, nullptr, tw.win32.hinstance, nullptr);
     bool found = false;
     if (window) {
         HDC dc = GetDC(window);  // goes with its window: CS_OWNDC
@@ -92,26 +92,26 @@ static bool tw_probe_entry_points(int w, int h) {
         }
         DestroyWindow(window);
     }
-    UnregisterClassA("TempTarnwick", tw.hinstance);
+    UnregisterClassA("TempTarnwick", tw.win32.hinstance);
     return found;
 }
 
 // The entry points alone decide; no extension string is consulted. An ARB
 // chooser without the ARB reader declines outright rather than mixing pairs.
 static bool tw_fetch_entry_points() {
-    tw.choose_pixel_format_fn = reinterpret_cast<TwChoosePixelFormatFn>(
+    tw.win32.choose_pixel_format_fn = reinterpret_cast<TwChoosePixelFormatFn>(
         reinterpret_cast<void *>(wglGetProcAddress("wglChoosePixelFormatARB")));
-    if (tw.choose_pixel_format_fn) {
-        tw.get_pixel_format_attrib_fn = reinterpret_cast<TwGetPixelFormatAttribFn>(
+    if (tw.win32.choose_pixel_format_fn) {
+        tw.win32.get_pixel_format_attrib_fn = reinterpret_cast<TwGetPixelFormatAttribFn>(
             reinterpret_cast<void *>(wglGetProcAddress("wglGetPixelFormatAttribivARB")));
-        return tw.get_pixel_format_attrib_fn != nullptr;
+        return tw.win32.get_pixel_format_attrib_fn != nullptr;
     }
-    tw.choose_pixel_format_fn = reinterpret_cast<TwChoosePixelFormatFn>(
+    tw.win32.choose_pixel_format_fn = reinterpret_cast<TwChoosePixelFormatFn>(
         reinterpret_cast<void *>(wglGetProcAddress("wglChoosePixelFormatEXT")));
-    if (!tw.choose_pixel_format_fn) return false;
-    tw.get_pixel_format_attrib_fn = reinterpret_cast<TwGetPixelFormatAttribFn>(
+    if (!tw.win32.choose_pixel_format_fn) return false;
+    tw.win32.get_pixel_format_attrib_fn = reinterpret_cast<TwGetPixelFormatAttribFn>(
         reinterpret_cast<void *>(wglGetProcAddress("wglGetPixelFormatAttribivEXT")));
-    return tw.get_pixel_format_attrib_fn != nullptr;
+    return tw.win32.get_pixel_format_attrib_fn != nullptr;
 }
 
 // Every value is a lower bound. Only the sample count is ever relaxed:
@@ -144,7 +144,7 @@ int tw_choose_format(int mode) {
     int format = 0;
     UINT count = 0;
     for (;;) {
-        if (tw.choose_pixel_format_fn(tw.hdc, list, nullptr, 1, &format, &count) && count >= 1)
+        if (tw.win32.choose_pixel_format_fn(tw.win32.hdc, list, nullptr, 1, &format, &count) && count >= 1)
             return format;
         if (samples_at < 0 || list[samples_at + 1] == 0) return 0;
         list[samples_at + 1] /= 2;
@@ -167,9 +167,9 @@ static void tw_read_extended_format(int format) {
                      &tw.alpha_bits, &tw.depth_bits,   &tw.stencil_bits,
                      &tw.double_buffered, &tw.srgb, &tw.samples};
     for (int i = 0; i < 9; ++i)
-        tw.get_pixel_format_attrib_fn(tw.hdc, format, 0, 1, &attributes[i], fields[i]);
+        tw.win32.get_pixel_format_attrib_fn(tw.win32.hdc, format, 0, 1, &attributes[i], fields[i]);
     static const int pixel_type = WGL_PIXEL_TYPE_ARB;
     int type = 0;
-    tw.get_pixel_format_attrib_fn(tw.hdc, format, 0, 1, &pixel_type, &type);
+    tw.win32.get_pixel_format_attrib_fn(tw.win32.hdc, format, 0, 1, &pixel_type, &type);
     tw.rgba = type == WGL_TYPE_RGBA_ARB ? 1 : 0;
 }

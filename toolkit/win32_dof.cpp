@@ -15,7 +15,7 @@
 // subtracted, so that a device at rest reads 0 either way.
 #include <stddef.h>
 
-#include "win32_platform.h"  // windows.h before the HID headers, as they need
+#include "internal.h"  // windows.h, through the backend's header, before the HID headers, as they need
 
 // NOTE: mingw-w64's hidpi.h declares the parser's calls without C linkage
 // (as the old DDK header did), so C++ code would look for mangled names that
@@ -73,7 +73,7 @@ int tw_dof_clamp(long long v) {
 }
 
 TwDofDevice *tw_dof_find(HANDLE handle) {
-    for (TwDofDevice &d : tw.dof.device)
+    for (TwDofDevice &d : tw.win32.dof.device)
         if (d.slot != TW_DOF_FREE && d.handle == handle) return &d;
     return nullptr;
 }
@@ -120,7 +120,7 @@ bool tw_dof_describe(TwDofDevice *d) {
 TwDofDevice *tw_dof_device(HANDLE handle) {
     if (TwDofDevice *d = tw_dof_find(handle)) return d->slot == TW_DOF_USABLE ? d : nullptr;
     TwDofDevice *d = nullptr;
-    for (TwDofDevice &slot : tw.dof.device)
+    for (TwDofDevice &slot : tw.win32.dof.device)
         if (slot.slot == TW_DOF_FREE) {
             d = &slot;
             break;
@@ -213,7 +213,7 @@ void tw_dof_register() {
     rid.usUsagePage = kGenericDesktop;
     rid.usUsage = kMultiAxisController;
     rid.dwFlags = RIDEV_DEVNOTIFY;
-    rid.hwndTarget = tw.hwnd;
+    rid.hwndTarget = tw.win32.hwnd;
     RegisterRawInputDevices(&rid, 1, sizeof rid);
 }
 

@@ -1,16 +1,14 @@
 // The input half of the window procedure: keys, mouse buttons, motion and the
 // wheel to callbacks, with the toolkit's key codes and modifier bits; and the
 // main loop's retrieval of messages, which is where typed text is read.
-#include "win32_platform.h"
+#include "internal.h"
 
-static void tw_key(TwKeyFn ordinary, TwKeyFn special, WPARAM wparam);
+static void tw_key(WPARAM wparam, int down);
 static void tw_mouse_button(int button, int state, WPARAM wparam, LPARAM lparam);
 static bool tw_wheel(WPARAM wparam, LPARAM lparam);
 static void tw_char_unit(WPARAM unit);
 static int tw_lparam_x(LPARAM lparam) { return static_cast<int>(lparam & 0xFFFF); }
 static int tw_lparam_y(LPARAM lparam) { return static_cast<short>((lparam >> 16) & 0xFFFF); }
-
-int twModifiers(void) { return tw.modifiers; }
 
 // System key messages are consumed like the others, so Alt+key reaches the
 // key callback and the platform's Alt+F4 and F10 handling never runs.
@@ -21,18 +19,17 @@ bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        tw_key(tw.key_cb, tw.special_cb, wparam);
+        tw_key(wparam, 1);
         return true;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        tw_key(tw.key_up_cb, tw.special_up_cb, wparam);
+        tw_key(wparam, 0);
         return true;
-    case WM_MOUSEMOVE: {
+    case WM_MOUSEMOVE:
         // Modifier keys alone (MK_SHIFT, MK_CONTROL) do not make a drag.
-        TwMotionFn fn = (wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) ? tw.drag_cb : tw.hover_cb;
-        if (fn) fn(tw_lparam_x(lparam), tw_lparam_y(lparam));
+        tw_event_motion((wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0, tw_lparam_x(lparam),
+                        tw_lparam_y(lparam));
         return true;
-    }
     case WM_LBUTTONDOWN: tw_mouse_button(TW_LEFT_BUTTON, TW_DOWN, wparam, lparam); return true;
     case WM_LBUTTONUP: tw_mouse_button(TW_LEFT_BUTTON, TW_UP, wparam, lparam); return true;
     case WM_RBUTTONDOWN: tw_mouse_button(TW_RIGHT_BUTTON, TW_DOWN, wparam, lparam); return true;
@@ -48,22 +45,21 @@ bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam) {
 // 16-bit halves, turned into client coordinates of the toolkit's window.
 static void tw_client_point(DWORD packed, int *x, int *y) {
     POINT point = {static_cast<short>(packed & 0xFFFF), static_cast<short>((packed >> 16) & 0xFFFF)};
-    ScreenToClient(tw.hwnd, &point);
+    ScreenToClient(tw.win32.hwnd, &point);
     *x = point.x;
     *y = point.y;
 }
 
-static void tw_key(TwKeyFn ordinary, TwKeyFn special, WPARAM wparam) {
+static void tw_key(WPARAM wparam, int down) {
     tw_update_modifiers();
     int code = tw_translate_key(static_cast<int>(wparam));
-    TwKeyFn fn = code < 256 ? ordinary : special;
-    if (!fn) return;
     // GetMessagePos is where the pointer was when this key message was made,
     // not where it is now (measured under Wine: FINDINGS.md section o). It
     // is asked only for a callback, so that a program with no key callbacks
     // makes the same platform calls as before key positions existed.
+    if (!tw_key_slot(code, down)) return;
     tw_client_point(GetMessagePos(), &tw.key_x, &tw.key_y);
-    fn(code, tw.key_x, tw.key_y);
+    tw_event_key(code, down);
 }
 
 // With no wheel callback the message goes on to DefWindowProcA as it always
@@ -73,13 +69,13 @@ static bool tw_wheel(WPARAM wparam, LPARAM lparam) {
     int delta = static_cast<short>((wparam >> 16) & 0xFFFF);
     int x, y;
     tw_client_point(static_cast<DWORD>(lparam), &x, &y);
-    tw.wheel_cb(delta, x, y);
+    tw_event_wheel(delta, x, y);
     return true;
 }
 
 static void tw_mouse_button(int button, int state, WPARAM, LPARAM lparam) {
     tw_update_modifiers();
-    if (tw.button_cb) tw.button_cb(button, state != 0 ? 1 : 0, tw_lparam_x(lparam), tw_lparam_y(lparam));
+    tw_event_button(button, state, tw_lparam_x(lparam), tw_lparam_y(lparam));
 }
 
 // GetKeyState answers for the message being handled, not for the keyboard
@@ -145,16 +141,16 @@ void tw_dispatch(const TwMessage *m) {
 // Plane comes as two WM_CHARs, high surrogate first; a half without its
 // partner is not a character and is dropped.
 static void tw_char_unit(WPARAM unit) {
-    unsigned int high = tw.char_high;
-    tw.char_high = 0;
+    unsigned int high = tw.win32.char_high;
+    tw.win32.char_high = 0;
     if (unit == 0 || unit > 0xFFFF || !tw.char_cb) return;
     unsigned int u = static_cast<unsigned int>(unit);
     if (u >= 0xD800 && u <= 0xDBFF) {
-        tw.char_high = u;
+        tw.win32.char_high = u;
     } else if (u >= 0xDC00 && u <= 0xDFFF) {
-        if (high) tw.char_cb(0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
+        if (high) tw_event_char(0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
     } else {
-        tw.char_cb(u);
+        tw_event_char(u);
     }
 }
 
@@ -165,7 +161,7 @@ static void tw_char_unit(WPARAM unit) {
 // is left alone: it follows WM_SHOWWINDOW only, as drawing always has.
 void tw_size_visibility(WPARAM kind) {
     int minimised = kind == SIZE_MINIMIZED ? 1 : 0;
-    if (minimised == tw.minimised) return;
-    tw.minimised = minimised;
-    if (tw.visibility_cb) tw.visibility_cb(minimised ? 0 : 1);
+    if (minimised == tw.win32.minimised) return;
+    tw.win32.minimised = minimised;
+    tw_event_iconified(minimised);
 }

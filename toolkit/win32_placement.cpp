@@ -1,6 +1,6 @@
 // Fullscreen and back. SetWindowPos delivers WM_SIZE synchronously, so the
 // resize callback runs before either operation returns.
-#include "win32_platform.h"
+#include "internal.h"
 
 #include <climits>
 
@@ -33,20 +33,19 @@ void tw_frame(long long left, long long top, long long right, long long bottom, 
                   outer.bottom - client.bottom};
 }
 
-void twFullscreen(void) {
-    if (tw.fullscreen) return;
+void tw_platform_fullscreen() {
     // NOTE: a maximised window loses its maximised state with the style (the
     // new style has no WS_MAXIMIZE), and from then on the platform reports
     // its maximised rectangle as the normal one, so the normal placement is
     // read now or never (FINDINGS.md p). A window that is not maximised
     // needs nothing of this: its corner is all the way back uses.
-    tw.saved_maximised = tw.maximised;
-    if (tw.maximised) {
-        tw.saved_placement.length = sizeof tw.saved_placement;
-        GetWindowPlacement(tw.hwnd, &tw.saved_placement);
+    tw.win32.saved_maximised = tw.win32.maximised;
+    if (tw.win32.maximised) {
+        tw.win32.saved_placement.length = sizeof tw.win32.saved_placement;
+        GetWindowPlacement(tw.win32.hwnd, &tw.win32.saved_placement);
     }
     RECT rect = {};
-    GetWindowRect(tw.hwnd, &rect);
+    GetWindowRect(tw.win32.hwnd, &rect);
     tw.saved_x = rect.left;
     tw.saved_y = rect.top;
     int width, height;
@@ -55,28 +54,26 @@ void twFullscreen(void) {
     // framed; only the SetWindowPos recomputes the frame and sends the one
     // WM_SIZE, and SWP_SHOWWINDOW shows the window again without a
     // WM_SHOWWINDOW (Wine, tools/event-printer/FINDINGS.md g).
-    SetWindowLongA(tw.hwnd, GWL_STYLE, 0);
-    SetWindowPos(tw.hwnd, HWND_TOPMOST, 0, 0, width, height, SWP_SHOWWINDOW);
-    tw.fullscreen = 1;
+    SetWindowLongA(tw.win32.hwnd, GWL_STYLE, 0);
+    SetWindowPos(tw.win32.hwnd, HWND_TOPMOST, 0, 0, width, height, SWP_SHOWWINDOW);
 }
 
 // The size is a client size, widened by the frame the way twOpenWindow
 // widens the configured size: handing a client size to SetWindowPos as the
 // outer size would shrink the window by its frame on every round trip.
-int twResizeWindow(int width, int height) {
+int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
     int x, y;
     UINT flags = SWP_SHOWWINDOW;
     bool to_maximised = false;
-    if (tw.fullscreen) {
-        SetWindowLongA(tw.hwnd, GWL_STYLE, WS_OVERLAPPEDWINDOW);
-        tw.fullscreen = 0;
-        to_maximised = tw.saved_maximised != 0;
+    if (leaving_fullscreen) {
+        SetWindowLongA(tw.win32.hwnd, GWL_STYLE, WS_OVERLAPPEDWINDOW);
+        to_maximised = tw.win32.saved_maximised != 0;
         x = tw.saved_x;
         y = tw.saved_y;
         flags |= SWP_FRAMECHANGED;
     } else {
         RECT rect = {};
-        GetWindowRect(tw.hwnd, &rect);
+        GetWindowRect(tw.win32.hwnd, &rect);
         x = rect.left;
         y = rect.top;
     }
@@ -84,9 +81,9 @@ int twResizeWindow(int width, int height) {
     tw_frame(0, 0, width, height, &frame);
     int w = tw_span(x, x + (frame.left + static_cast<long long>(width) + frame.right));
     int h = tw_span(y, y + (frame.top + static_cast<long long>(height) + frame.bottom));
-    int result = SetWindowPos(tw.hwnd, HWND_NOTOPMOST, x, y, w, h, flags);
+    int result = SetWindowPos(tw.win32.hwnd, HWND_NOTOPMOST, x, y, w, h, flags);
     // Back to the normal placement read before fullscreen, shown maximised as
     // it was then: restoring it later gives the normal size back.
-    if (to_maximised) SetWindowPlacement(tw.hwnd, &tw.saved_placement);
+    if (to_maximised) SetWindowPlacement(tw.win32.hwnd, &tw.win32.saved_placement);
     return result;
 }

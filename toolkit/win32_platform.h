@@ -1,13 +1,8 @@
-// The Win32 backend's shared record and internal operations.
-//
-// Everything the toolkit knows lives in the one TwState record, `tw`. Any
-// other mutable global in the toolkit is a bug.
+// The Win32/WGL backend's sub-record and its internal operations.
 #ifndef TARNWICK_WIN32_PLATFORM_H
 #define TARNWICK_WIN32_PLATFORM_H
 
 #include <windows.h>
-
-#include "tarnwick.h"
 
 // The shapes of wglChoosePixelFormatARB and wglGetPixelFormatAttribivARB;
 // the EXT entry points have the same shapes.
@@ -52,14 +47,8 @@ struct TwDofDevices {
     TwDofDevice device[TW_DOF_DEVICES] = {};
 };
 
-struct TwState {
-    // Configuration, set before the window opens.
-    int init_x = -1;  // -1: no position chosen yet
-    int init_y = 0;
-    int init_width = 256;  // requested client size
-    int init_height = 256;
-    int display_mode = 0;
-
+// What only the Win32 backend knows; the record's member `win32`.
+struct TwWin32 {
     // Platform handles and extension entry points.
     HINSTANCE hinstance = nullptr;
     HWND hwnd = nullptr;
@@ -68,75 +57,20 @@ struct TwState {
     TwChoosePixelFormatFn choose_pixel_format_fn = nullptr;
     TwGetPixelFormatAttribFn get_pixel_format_attrib_fn = nullptr;
 
-    // Framebuffer properties of the pixel format in use.
-    int red_bits = 0;
-    int green_bits = 0;
-    int blue_bits = 0;
-    int alpha_bits = 0;
-    int depth_bits = 0;
-    int stencil_bits = 0;
-    int double_buffered = 0;
-    int samples = 0;
-    int srgb = 0;
-    int rgba = 1;  // pixel type: 1 RGBA, 0 colour-index; RGBA until a format says otherwise
-
-    // Window state.
-    int win_width = 0;  // last known client size
-    int win_height = 0;
-    int visible = 0;
-    int fullscreen = 0;
-    int saved_x = 0;  // outer corner before fullscreen
-    int saved_y = 0;
+    // Window state: what fullscreen needs to come back to a maximised window,
+    // and what WM_SIZE last said about minimising.
     int maximised = 0;        // the last WM_SIZE said SIZE_MAXIMIZED
     int saved_maximised = 0;  // maximised when it went fullscreen
     WINDOWPLACEMENT saved_placement = {};  // its normal placement then
-
-    // Main-loop state.
-    int redraw_pending = 0;
-    int reshape_pending = 0;
-    int quit = 0;  // never cleared once set
-    int destroyed = 0;  // WM_DESTROY came: the window and the context are gone
+    int minimised = 0;        // the last WM_SIZE said SIZE_MINIMIZED
 
     // Input state.
-    int modifiers = 0;  // TW_MOD_* bits only
-    int key_x = 0;      // the pointer in client coordinates, written just
-    int key_y = 0;      // before a key callback is called
     unsigned int char_high = 0;  // a high surrogate waiting for its low half; 0: none
-    int minimised = 0;           // the last WM_SIZE said SIZE_MINIMIZED
-
-    // Clock.
-    unsigned int clock_start = 0;  // 0: not started
-
-    // Callback slots.
-    TwDrawFn draw_cb = nullptr;
-    TwResizeFn resize_cb = nullptr;
-    TwKeyFn key_cb = nullptr;
-    TwKeyFn key_up_cb = nullptr;
-    TwKeyFn special_cb = nullptr;
-    TwKeyFn special_up_cb = nullptr;
-    TwButtonFn button_cb = nullptr;
-    TwMotionFn drag_cb = nullptr;
-    TwMotionFn hover_cb = nullptr;
-    TwVisibilityFn visibility_cb = nullptr;
-    TwIdleFn idle_cb = nullptr;
-    TwDofFn dof_move_cb = nullptr;
-    TwDofFn dof_turn_cb = nullptr;
-    TwDofButtonFn dof_button_cb = nullptr;
-    TwWheelFn wheel_cb = nullptr;
-    TwCharFn char_cb = nullptr;
 
     // Multi-axis controllers seen since the window opened.
     TwDofDevices dof;
 };
-
-extern TwState tw;
-
-// State and main loop.
-[[noreturn]] void tw_fatal(const char *message);
-int tw_write(int descriptor, const void *bytes, int length);
-[[noreturn]] void tw_exit(int status);
-void tw_client_size(int *width, int *height);
-void tw_screen_size(int *width, int *height);
+#define TW_PLATFORM_STATE TwWin32 win32
 
 // Window and lifecycle.
 LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam,
@@ -149,7 +83,7 @@ int tw_choose_format(int mode);
 
 // Input: handles a key or mouse message; false for any other message.
 bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam);
-// The main loop's retrieval and dispatch of one message; `wait` blocks in
+// The loop's retrieval and dispatch of one message; `wait` blocks in
 // GetMessage, otherwise PeekMessage, whose result is returned.
 struct TwMessage {
     MSG msg;
@@ -172,9 +106,5 @@ int tw_span(int start, long long end);
 void tw_dof_register();
 void tw_dof_input(WPARAM wparam, LPARAM lparam);
 void tw_dof_device_change(WPARAM wparam, LPARAM lparam);
-
-// Queries and clock.
-void tw_window_pos(int *x, int *y);
-int tw_elapsed_ms();
 
 #endif

@@ -1,11 +1,12 @@
-// Window and context creation on the classic pixel-format path, and the
-// lifecycle half of the window procedure.
-#include "win32_platform.h"
+// Window and context creation on the classic pixel-format path, the
+// lifecycle half of the window procedure, the loop's retrieval of messages
+// and the window's geometry.
+#include "internal.h"
 
 static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode);
 static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format);
 
-void twOpenWindow(const char *title) {
+void tw_platform_open_window(const char *title) {
     // In 64 bits: init_x + init_width overflows an int for sizes near INT_MAX.
     long long left = tw.init_x, top = tw.init_y;
     long long right = left + tw.init_width, bottom = top + tw.init_height;
@@ -16,31 +17,29 @@ void twOpenWindow(const char *title) {
 
     if (tw_create_with_extensions(title, w, h) != 0) {
         // The adjusted corner puts the client area's corner on (init_x, init_y).
-        tw.hwnd = CreateWindowExA(0, "Tarnwick", title, WS_OVERLAPPEDWINDOW, x, y,
-                                  w, h, nullptr, nullptr, tw.hinstance, nullptr);
-        if (!tw.hwnd) tw_fatal("Failed to create window\n");
-        tw.hdc = GetDC(tw.hwnd);
+        tw.win32.hwnd = CreateWindowExA(0, "Tarnwick", title, WS_OVERLAPPEDWINDOW, x, y,
+                                  w, h, nullptr, nullptr, tw.win32.hinstance, nullptr);
+        if (!tw.win32.hwnd) tw_fatal("Failed to create window\n");
+        tw.win32.hdc = GetDC(tw.win32.hwnd);
 
         PIXELFORMATDESCRIPTOR pfd;
         tw_classic_descriptor(&pfd, tw.display_mode);
-        int format = ChoosePixelFormat(tw.hdc, &pfd);
+        int format = ChoosePixelFormat(tw.win32.hdc, &pfd);
         if (format == 0) tw_fatal("Failed to find suitable pixel format\n");
-        if (!SetPixelFormat(tw.hdc, format, &pfd))
+        if (!SetPixelFormat(tw.win32.hdc, format, &pfd))
             tw_fatal("Failed to set the selected pixel format\n");
-        tw.hglrc = wglCreateContext(tw.hdc);
-        if (!tw.hglrc) tw_fatal("Failed to create the OpenGL context\n");
-        wglMakeCurrent(tw.hdc, tw.hglrc);
+        tw.win32.hglrc = wglCreateContext(tw.win32.hdc);
+        if (!tw.win32.hglrc) tw_fatal("Failed to create the OpenGL context\n");
+        wglMakeCurrent(tw.win32.hdc, tw.win32.hglrc);
         tw_read_classic_format(&pfd, format);
     }
 
     // Both paths have made the window by now; registered before it is shown
     // and focused, a controller's first report already finds it.
     tw_dof_register();
-    ShowWindow(tw.hwnd, SW_SHOWNORMAL);
-    SetForegroundWindow(tw.hwnd);
-    SetFocus(tw.hwnd);
-    tw.redraw_pending = 1;
-    tw.reshape_pending = 1;
+    ShowWindow(tw.win32.hwnd, SW_SHOWNORMAL);
+    SetForegroundWindow(tw.win32.hwnd);
+    SetFocus(tw.win32.hwnd);
 }
 
 // Double buffering is asked for whatever the mode says; multisampling and
@@ -70,7 +69,7 @@ static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode) {
 // with a single-buffered one. So every field, double buffering included,
 // comes from the description.
 static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format) {
-    DescribePixelFormat(tw.hdc, format, sizeof *pfd, pfd);
+    DescribePixelFormat(tw.win32.hdc, format, sizeof *pfd, pfd);
     tw.red_bits = pfd->cRedBits;
     tw.green_bits = pfd->cGreenBits;
     tw.blue_bits = pfd->cBlueBits;
@@ -94,8 +93,7 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     switch (message) {
     case WM_DESTROY:
         tw_release_context();
-        tw.destroyed = 1;
-        tw.quit = 1;
+        tw_event_destroyed();
         PostQuitMessage(0);
         return 0;
 
@@ -104,16 +102,9 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         int height = static_cast<short>((lparam >> 16) & 0xFFFF);
         // Whether the window is maximised, for the way back from fullscreen;
         // a minimised window keeps what it was.
-        if (wparam == SIZE_MAXIMIZED) tw.maximised = 1;
-        if (wparam == SIZE_RESTORED) tw.maximised = 0;
-        if (width != tw.win_width || height != tw.win_height) {
-            tw.win_width = width;
-            tw.win_height = height;
-            if (tw.resize_cb) {
-                tw.reshape_pending = 0;
-                tw.resize_cb(width, height);
-            }
-        }
+        if (wparam == SIZE_MAXIMIZED) tw.win32.maximised = 1;
+        if (wparam == SIZE_RESTORED) tw.win32.maximised = 0;
+        tw_event_size(width, height);
         tw_size_visibility(wparam);
         return 0;
     }
@@ -122,7 +113,7 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         // NOTE: a window left invalid gets WM_PAINT from every GetMessageA
         // and PeekMessageA, back to back, until it is validated (Wine,
         // tools/event-printer/FINDINGS.md d); drawing waits for the loop.
-        tw.redraw_pending = 1;
+        tw_event_paint();
         ValidateRect(hwnd, nullptr);
         return 0;
 
@@ -133,8 +124,7 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     case WM_SHOWWINDOW:
         // NOTE: only ShowWindow sends this: neither SWP_SHOWWINDOW nor the
         // hiding inside DestroyWindow does (Wine, FINDINGS.md g and h).
-        tw.visible = static_cast<int>(wparam);
-        if (tw.visibility_cb) tw.visibility_cb(wparam ? 1 : 0);
+        tw_event_visibility(static_cast<int>(wparam));
         return 0;
 
     case WM_SYSCOMMAND:
@@ -167,8 +157,49 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
 }
 
 void tw_release_context() {
-    if (!tw.hwnd) return;
-    wglMakeCurrent(tw.hdc, nullptr);
-    wglDeleteContext(tw.hglrc);
-    UnregisterClassA("Tarnwick", tw.hinstance);
+    if (!tw.win32.hwnd) return;
+    wglMakeCurrent(tw.win32.hdc, nullptr);
+    wglDeleteContext(tw.win32.hglrc);
+    UnregisterClassA("Tarnwick", tw.win32.hinstance);
+}
+
+int tw_platform_swap_buffers() { return SwapBuffers(tw.win32.hdc); }
+
+// NOTE: a message sent from another thread or process is handled inside
+// GetMessageA and PeekMessageA, before they hand back a posted one
+// (tools/event-printer/FINDINGS.md p). If that message destroyed the window
+// or changed quit, the posted one is not dispatched: its callbacks would run
+// with the context gone.
+//
+// tw_retrieve and tw_dispatch are GetMessageA/PeekMessageA and
+// TranslateMessage + DispatchMessageA, unless a char callback wants the
+// UTF-16 forms (win32_input.cpp). GetMessageA's result is not examined.
+void tw_platform_wait_event() {
+    int quit_before = tw.quit;
+    TwMessage m;
+    tw_retrieve(&m, true);
+    if (tw.destroyed || tw.quit != quit_before) return;
+    tw_dispatch(&m);
+}
+
+bool tw_platform_poll_event() {
+    int quit_before = tw.quit;
+    TwMessage m;
+    if (!tw_retrieve(&m, false)) return false;
+    if (!tw.destroyed && tw.quit == quit_before) tw_dispatch(&m);
+    return true;
+}
+
+void tw_client_size(int *width, int *height) {
+    RECT rect = {};  // a failed call then reads as 0 by 0, not as stack garbage
+    GetClientRect(tw.win32.hwnd, &rect);
+    *width = rect.right - rect.left;
+    *height = rect.bottom - rect.top;
+}
+
+void tw_window_pos(int *x, int *y) {
+    RECT rect = {};
+    GetWindowRect(tw.win32.hwnd, &rect);
+    *x = rect.left;
+    *y = rect.top;
 }

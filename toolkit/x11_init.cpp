@@ -7,10 +7,10 @@
 
 #include "internal.h"
 
-static Atom tw_atom(const char *name) { return XInternAtom(tw.platform.display, name, False); }
+static Atom tw_atom(const char *name) { return XInternAtom(tw.x11.display, name, False); }
 
 void tw_platform_init() {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     p.display = XOpenDisplay(nullptr);
     if (!p.display) tw_fatal("Failed to open X display\n");
     p.screen = DefaultScreen(p.display);
@@ -38,9 +38,9 @@ void tw_platform_init() {
 // The screen, not the whole root of a multi-monitor desktop: without a
 // display there is no screen to report.
 void tw_screen_size(int *width, int *height) {
-    Display *d = tw.platform.display;
-    *width = d ? DisplayWidth(d, tw.platform.screen) : 0;
-    *height = d ? DisplayHeight(d, tw.platform.screen) : 0;
+    Display *d = tw.x11.display;
+    *width = d ? DisplayWidth(d, tw.x11.screen) : 0;
+    *height = d ? DisplayHeight(d, tw.x11.screen) : 0;
 }
 
 // Truncated to 32 bits like the Windows timer, so that the clock's modulo
@@ -63,26 +63,26 @@ void tw_exit(int status) { _exit(status); }
 // Xlib calls its error handler with no user data, so the code goes into the
 // record.
 static int tw_x11_error_handler(Display *, XErrorEvent *error) {
-    if (tw.platform.error_code == 0) tw.platform.error_code = error->error_code;
+    if (tw.x11.error_code == 0) tw.x11.error_code = error->error_code;
     return 0;
 }
 
 void tw_x11_trap_errors() {
-    XSync(tw.platform.display, False);
-    tw.platform.error_code = 0;
+    XSync(tw.x11.display, False);
+    tw.x11.error_code = 0;
     XSetErrorHandler(tw_x11_error_handler);
 }
 
 int tw_x11_untrap_errors() {
-    XSync(tw.platform.display, False);
+    XSync(tw.x11.display, False);
     XSetErrorHandler(nullptr);
-    return tw.platform.error_code;
+    return tw.x11.error_code;
 }
 
 // A window manager that follows the desktop conventions names a check window
 // on the root, and that window names itself.
 bool tw_x11_window_manager_running() {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     auto check_window = [&](Window w, Window *out) {
         Atom type = 0;
         int format = 0;

@@ -121,7 +121,7 @@ int tw_x11_translate_key(XKeyEvent *event) {
 // An input method for text where one opens: it knows every keyboard layout's
 // symbols as Unicode. Without one, text comes from the symbol alone.
 void tw_x11_open_input_context() {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     p.im = XOpenIM(p.display, nullptr, nullptr, nullptr);
     if (!p.im) return;
     p.ic = XCreateIC(p.im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
@@ -140,7 +140,7 @@ static bool tw_x11_delete_key(KeySym sym) { return sym == XK_Delete || sym == XK
 // characters (Enter 13, Backspace 8, Esc 27, Ctrl+A 1) come through as on
 // Windows.
 static void tw_x11_text(XKeyEvent *event) {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     char buffer[64];
     KeySym sym = NoSymbol;
     if (p.ic) {

@@ -7,7 +7,7 @@ static void tw_x11_send_wm_state(long action);
 static void tw_x11_client_corner(int *x, int *y);
 
 void tw_platform_fullscreen() {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     tw_window_pos(&tw.saved_x, &tw.saved_y);
     tw_x11_client_corner(&p.saved_client_x, &p.saved_client_y);
     p.fullscreen_by_wm = tw_x11_window_manager_running();
@@ -27,7 +27,7 @@ void tw_platform_fullscreen() {
 // the client area's corner back where it stood, so that a round trip gives
 // back the same window; otherwise the corner stays where it is.
 int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     if (!p.window) return 0;
     int x, y;
     if (leaving_fullscreen) {
@@ -44,7 +44,7 @@ int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
 }
 
 static void tw_x11_send_wm_state(long action) {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     XEvent event = {};
     event.xclient.type = ClientMessage;
     event.xclient.window = p.window;
@@ -59,7 +59,7 @@ static void tw_x11_send_wm_state(long action) {
 }
 
 static void tw_x11_client_corner(int *x, int *y) {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     Window child = 0;
     *x = *y = 0;
     XTranslateCoordinates(p.display, p.window, p.root, 0, 0, x, y, &child);

@@ -9,7 +9,8 @@
 #define GLX_GLXEXT_LEGACY
 #include <GL/glx.h>
 
-struct TwPlatform {
+// What only the X11 backend knows; the record's member `x11`.
+struct TwX11 {
     // The connection and the window.
     Display *display = nullptr;
     int screen = 0;
@@ -46,6 +47,7 @@ struct TwPlatform {
     // The code of the last X error caught while errors were trapped.
     int error_code = 0;
 };
+#define TW_PLATFORM_STATE TwX11 x11
 
 // Context and configuration: the visual to create the window with, then the
 // context once the window exists.

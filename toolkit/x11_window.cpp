@@ -13,7 +13,7 @@ static void tw_x11_destroy_window();
 // The X window is the client area: its corner goes on (init_x, init_y) and
 // its size is the configured one; a window manager puts its frame around it.
 void tw_platform_open_window(const char *title) {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     tw_glx_choose(tw.display_mode);
 
     XSetWindowAttributes attributes = {};
@@ -45,7 +45,7 @@ void tw_platform_open_window(const char *title) {
 // hint; a position and size that a window manager honours with the client
 // area's corner where it was asked for; and the close protocol.
 static void tw_x11_set_properties(const char *title) {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     XStoreName(p.display, p.window, title);
     XChangeProperty(p.display, p.window, p.net_wm_name, p.utf8_string, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(title),
@@ -79,31 +79,34 @@ static void tw_x11_set_properties(const char *title) {
 // it. Waiting for the map keeps the first pass of the loop able to draw.
 static void tw_x11_wait_until_mapped() {
     XEvent event;
-    while (!tw.visible && tw.platform.window) {
-        XNextEvent(tw.platform.display, &event);
+    while (!tw.visible && tw.x11.window) {
+        XNextEvent(tw.x11.display, &event);
         tw_x11_dispatch(&event);
     }
 }
 
+// Nothing of the toolkit runs inside XNextEvent (an X error only records its
+// code), so no event can destroy the window or quit during a retrieval and
+// every event retrieved is dispatched.
 void tw_platform_wait_event() {
-    if (!tw.platform.window) return;
+    if (!tw.x11.window) return;
     XEvent event;
-    XNextEvent(tw.platform.display, &event);
+    XNextEvent(tw.x11.display, &event);
     tw_x11_dispatch(&event);
 }
 
 bool tw_platform_poll_event() {
-    if (!tw.platform.window) return false;
-    if (XPending(tw.platform.display) == 0) return false;
+    if (!tw.x11.window) return false;
+    if (XPending(tw.x11.display) == 0) return false;
     XEvent event;
-    XNextEvent(tw.platform.display, &event);
+    XNextEvent(tw.x11.display, &event);
     tw_x11_dispatch(&event);
     return true;
 }
 
 // The lifecycle events here; keys and the pointer in x11_input.cpp.
 void tw_x11_dispatch(XEvent *event) {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     // The input method may take an event for itself; a key it takes still
     // reaches the key callbacks, only its text is the method's.
     bool filtered = XFilterEvent(event, None) == True;
@@ -138,7 +141,7 @@ void tw_x11_dispatch(XEvent *event) {
 // The window manager's close, as the Windows close button: the context goes,
 // the window goes, and the loop ends after this event.
 static void tw_x11_destroy_window() {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     tw_glx_release_context();
     if (p.ic) XDestroyIC(p.ic);
     p.ic = nullptr;
@@ -149,7 +152,7 @@ static void tw_x11_destroy_window() {
 }
 
 void tw_client_size(int *width, int *height) {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     XWindowAttributes attributes = {};  // no window: 0 by 0
     if (p.window) XGetWindowAttributes(p.display, p.window, &attributes);
     *width = attributes.width;
@@ -159,7 +162,7 @@ void tw_client_size(int *width, int *height) {
 // The outer corner: the client area's corner on the screen, less the frame
 // that a window manager reports it has drawn around it.
 void tw_window_pos(int *x, int *y) {
-    TwPlatform &p = tw.platform;
+    TwX11 &p = tw.x11;
     *x = *y = 0;
     if (!p.window) return;
     Window child = 0;

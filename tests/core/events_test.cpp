@@ -46,12 +46,27 @@ TEST_F(Events, VisibilityIsStoredAndToldAsZeroOrOne) {
     EXPECT_EQ(tw_fake_log(), "visibility:1 visibility:0");
 }
 
+// Minimising tells the callback but leaves drawing to the show state.
+TEST_F(Events, IconifyingIsToldButLeavesVisibleAlone) {
+    twOnVisibility(on_visibility);
+    tw.visible = 1;
+    tw_event_iconified(1);
+    EXPECT_EQ(tw.visible, 1);
+    tw_event_iconified(0);
+    EXPECT_EQ(tw_fake_log(), "visibility:0 visibility:1");
+    twOnVisibility(nullptr);
+    tw_event_iconified(1);
+    EXPECT_EQ(tw_fake_log(), "visibility:0 visibility:1");
+}
+
 TEST_F(Events, PaintOwesAFrameAndDestructionQuits) {
     tw_event_paint();
     EXPECT_EQ(tw.redraw_pending, 1);
     EXPECT_EQ(tw.quit, 0);
+    EXPECT_EQ(tw.destroyed, 0);
     tw_event_destroyed();
     EXPECT_EQ(tw.quit, 1);
+    EXPECT_EQ(tw.destroyed, 1);
 }
 
 // Codes below 256 are ordinary keys, the rest special ones; presses and

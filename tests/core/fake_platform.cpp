@@ -10,6 +10,7 @@ void tw_fake_reset() {
 }
 
 void tw_fake_queue(std::function<void()> event) { fake.queue.push_back(std::move(event)); }
+void tw_fake_send(std::function<void()> event) { fake.sent.push_back(std::move(event)); }
 
 std::string tw_fake_log() {
     std::string joined;
@@ -17,9 +18,23 @@ std::string tw_fake_log() {
     return joined;
 }
 
-static void tw_fake_dispatch_front() {
-    std::function<void()> event = std::move(fake.queue.front());
-    fake.queue.pop_front();
+static std::function<void()> tw_fake_pop(std::deque<std::function<void()>> &events) {
+    std::function<void()> event = std::move(events.front());
+    events.pop_front();
+    return event;
+}
+
+// The sent events, then the queued one, which is dropped when they destroyed
+// the window or changed quit: the contract of the two loop operations.
+static void tw_fake_handle_sent() {
+    while (!fake.sent.empty()) tw_fake_pop(fake.sent)();
+}
+static void tw_fake_dispatch_front(int quit_before) {
+    std::function<void()> event = tw_fake_pop(fake.queue);
+    if (tw.destroyed || tw.quit != quit_before) {
+        fake.log.push_back("dropped");
+        return;
+    }
     event();
 }
 
@@ -27,23 +42,27 @@ void tw_platform_init() { fake.log.push_back("init"); }
 
 void tw_platform_open_window(const char *title) {
     fake.log.push_back(std::string("open:") + title);
-    tw.platform.opened = 1;
+    tw.scripted.opened = 1;
     if (fake.on_open) fake.on_open();
 }
 
 void tw_platform_wait_event() {
+    int quit_before = tw.quit;
     fake.log.push_back("wait");
+    tw_fake_handle_sent();
     if (fake.queue.empty()) throw TwFakeBlocked{};
-    tw_fake_dispatch_front();
+    tw_fake_dispatch_front(quit_before);
 }
 
 bool tw_platform_poll_event() {
+    int quit_before = tw.quit;
+    tw_fake_handle_sent();
     if (fake.queue.empty()) {
         fake.log.push_back("poll:empty");
         return false;
     }
     fake.log.push_back("poll");
-    tw_fake_dispatch_front();
+    tw_fake_dispatch_front(quit_before);
     return true;
 }
 

@@ -11,12 +11,16 @@
 #include <vector>
 
 // The fake keeps its own state in `fake`; the record needs a member only.
-struct TwPlatform {
+struct TwScripted {
     int opened = 0;
 };
+#define TW_PLATFORM_STATE TwScripted scripted
 
 struct TwFake {
     std::deque<std::function<void()>> queue;  // events not yet dispatched
+    // Events sent from elsewhere: the next retrieval handles them all before
+    // it takes a queued one, as Win32's message calls do.
+    std::deque<std::function<void()>> sent;
     std::vector<std::string> log;             // platform calls and callbacks, in order
     std::function<void()> on_open;            // what the platform delivers while the window opens
     int client_width = 640, client_height = 480;
@@ -37,6 +41,7 @@ struct TwFakeBlocked {};
 
 void tw_fake_reset();  // the record and the fake as at process start
 void tw_fake_queue(std::function<void()> event);
+void tw_fake_send(std::function<void()> event);
 std::string tw_fake_log();  // the log joined with spaces
 
 #endif

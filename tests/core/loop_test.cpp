@@ -210,3 +210,113 @@ TEST_F(Loop, FullscreenOnceUntilAResizeLeavesIt) {
     EXPECT_EQ(tw.saved_x, 30);
     EXPECT_EQ(tw.saved_y, 40);
 }
+
+// A quit from a callback that runs outside dispatch leaves the rest of the
+// pass to run; twRun returns after it.
+TEST_F(Loop, QuitFromResizeIdleOrDrawFinishesThePass) {
+    struct Case {
+        const char *name;
+        void (*setup)();
+        const char *log;
+    } cases[] = {
+        {"resize",
+         [] {
+             twOnResize([](int w, int h) {
+                 on_resize(w, h);
+                 twQuit();
+             });
+             tw.reshape_pending = 1;
+         },
+         "client_size resize:640x480 poll:empty idle draw"},
+        {"idle",
+         [] {
+             twOnIdle([] {
+                 on_idle();
+                 twQuit();
+             });
+         },
+         "poll:empty idle draw"},
+        {"draw",
+         [] {
+             twOnDraw([] {
+                 on_draw();
+                 twQuit();
+             });
+         },
+         "poll:empty idle draw"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tw_fake_reset();
+        open_settled();
+        twOnIdle(on_idle);
+        tw.redraw_pending = 1;
+        c.setup();
+        twRun();
+        EXPECT_EQ(tw_fake_log(), c.log);
+        EXPECT_EQ(tw.quit, 1);
+    }
+}
+
+// The quit was there before the retrieval, so the event it took is still
+// dispatched, and the pass ends after it.
+TEST_F(Loop, AQuitFromTheResizeCallbackStillTakesAndDispatchesOneEvent) {
+    for (bool waits : {true, false}) {
+        SCOPED_TRACE(waits ? "waiting" : "polling");
+        tw_fake_reset();
+        open_settled();
+        tw.reshape_pending = 1;
+        twOnResize([](int, int) { twQuit(); });
+        if (!waits) twOnIdle(on_idle);
+        tw_fake_queue([] { log_line("first"); });
+        tw_fake_queue([] { log_line("second"); });
+        twPollEvents();
+        EXPECT_EQ(tw_fake_log(), std::string("client_size ") + (waits ? "wait" : "poll") + " first");
+        EXPECT_EQ(fake.queue.size(), 1u);
+    }
+}
+
+// An event sent from elsewhere runs inside the retrieval. When it destroys
+// the window or changes quit, the pass ends there: no further event, no
+// idle, no frame, even when the retrieval found nothing else.
+TEST_F(Loop, AnEventSentDuringARetrievalThatDestroysOrQuitsEndsThePass) {
+    struct Case {
+        const char *name;
+        bool waits;           // nothing pending: the retrieval is the wait
+        bool quit_in_resize;  // quit already set when the retrieval begins
+        bool destroys;        // the sent event destroys the window, else it quits
+        bool posted;          // an event is queued behind it
+        const char *log;
+    } cases[] = {
+        {"destroy during the wait", true, false, true, true, "wait dropped"},
+        {"quit during the wait", true, false, false, true, "wait dropped"},
+        {"destroy while polling", false, false, true, true, "poll dropped"},
+        {"quit while polling, nothing queued", false, false, false, false, "poll:empty"},
+        {"destroy after a quit from resize", false, true, true, true, "client_size poll dropped"},
+        {"destroy after a quit from resize, nothing queued", false, true, true, false,
+         "client_size poll:empty"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tw_fake_reset();
+        open_shown();
+        if (c.waits) tw.redraw_pending = 0;
+        if (!c.waits) twOnIdle(on_idle);
+        tw.reshape_pending = c.quit_in_resize;
+        twOnResize([](int, int) { twQuit(); });
+        tw_fake_send(c.destroys ? tw_event_destroyed : twQuit);
+        if (c.posted) tw_fake_queue([] { log_line("posted"); });
+        twPollEvents();
+        EXPECT_EQ(tw_fake_log(), c.log);
+        EXPECT_EQ(tw.quit, 1);
+        EXPECT_EQ(tw.destroyed, c.destroys ? 1 : 0);
+    }
+}
+
+TEST_F(Loop, AnEventSentDuringARetrievalThatNeitherDestroysNorQuitsComesFirst) {
+    open_shown();
+    tw_fake_send([] { log_line("sent"); });
+    tw_fake_queue([] { log_line("posted"); });
+    twPollEvents();
+    EXPECT_EQ(tw_fake_log(), "sent poll posted poll:empty draw");
+}

@@ -15,6 +15,7 @@ TEST_F(Query, EveryKeyAnswersFromItsOwnSource) {
     tw.double_buffered = 1;
     tw.samples = 4;
     tw.srgb = 1;
+    tw.rgba = 0;  // a colour-index format
     tw.display_mode = 0x312;
     tw.init_x = 160;
     tw.init_y = 128;
@@ -26,7 +27,7 @@ TEST_F(Query, EveryKeyAnswersFromItsOwnSource) {
     fake.client_height = 700;
     fake.screen_width = 1920;
     fake.screen_height = 1080;
-    const int expected[25] = {-9, 33, 1000, 700, 21, 8, 24, 5, 6, 7, 3, 1, 1,
+    const int expected[25] = {-9, 33, 1000, 700, 21, 8, 24, 5, 6, 7, 3, 1, 0,
                               4,  0,  1,    0,   1920, 1080, 0x312, 160, 128, 1024, 768, 0};
     for (int key = 0; key < 24; ++key) EXPECT_EQ(twQuery(key), expected[key]) << "key " << key;
     fake.ticks = 77;

@@ -37,8 +37,8 @@
 
 #include "../unit/demo_state.h"
 #include "sim.h"
+#include "internal.h"
 #include "sim_hid.h"
-#include "win32_platform.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ bool refers_to_window(const sim::ApiCall &call) {
     for (const char *name : acting) acts |= call.name == name;
     if (!acts) return false;
     intptr_t first = call.args[0];
-    return first == reinterpret_cast<intptr_t>(tw.hwnd) || first == reinterpret_cast<intptr_t>(tw.hdc);
+    return first == reinterpret_cast<intptr_t>(tw.win32.hwnd) || first == reinterpret_cast<intptr_t>(tw.win32.hdc);
 }
 
 // Takes in what the platform logged since the last look.
@@ -150,7 +150,7 @@ void catch_up() {
         }
         // (The extended path's probe deletes a context of its own first.)
         if (call.name == "wglDeleteContext" && !call.args.empty() &&
-            call.args[0] == reinterpret_cast<intptr_t>(tw.hglrc))
+            call.args[0] == reinterpret_cast<intptr_t>(tw.win32.hglrc))
             w.released = true;
         // The destroy's last word to the window is WM_NCDESTROY, handed on to
         // DefWindowProcA; anything after it naming the window is too late. (A
@@ -207,10 +207,10 @@ void act() {
     case 9: {
         UINT msg = 0x0400 + byte();
         WPARAM wparam = param();
-        sim::post(tw.hwnd, msg, wparam, static_cast<LPARAM>(param()));
+        sim::post(tw.win32.hwnd, msg, wparam, static_cast<LPARAM>(param()));
         break;
     }
-    case 10: sim::invalidate(tw.hwnd); break;
+    case 10: sim::invalidate(tw.win32.hwnd); break;
     default: twOnIdle(byte() & 1 ? watched_demo_idle : nullptr); break;
     }
 }
@@ -388,7 +388,7 @@ void message(bool posted, bool in_wait = false) {
     case WM_SHOWWINDOW: wparam = byte() & 1 ? byte() & 1 : param(); break;
     default: wparam = param(); break;
     }
-    HWND target = byte() & 0x80 ? nullptr : tw.hwnd;  // a thread message now and then
+    HWND target = byte() & 0x80 ? nullptr : tw.win32.hwnd;  // a thread message now and then
     // Sent during the wait, a message comes from another thread or process:
     // GetMessageA hands it to the procedure before it returns a posted one.
     // A bare WM_DESTROY among them releases the context there, and nothing
@@ -406,13 +406,13 @@ void message(bool posted, bool in_wait = false) {
 // would, so that the wait always ends.
 void while_waiting() {
     if (exhausted()) {
-        sim::post(tw.hwnd, WM_CLOSE);
+        sim::post(tw.win32.hwnd, WM_CLOSE);
         return;
     }
     int n = 1 + byte() % 4;
     for (int i = 0; i < n; ++i) message(byte() & 1, true);
     // A post guarantees the wait returns, whatever was sent.
-    sim::post(tw.hwnd, 0x0400);
+    sim::post(tw.win32.hwnd, 0x0400);
 }
 
 // --- One pass, checked ---------------------------------------------------
@@ -605,10 +605,10 @@ void run_step(int op) {
     case kPost: message(true); break;
     case kSend: message(false); break;
     case kSlot: { int slot = byte(); set_slot(slot, byte()); break; }
-    case kInvalidate: sim::invalidate(tw.hwnd); break;
+    case kInvalidate: sim::invalidate(tw.win32.hwnd); break;
     case kUserResize: {
         int width = byte() * 8;
-        sim::user_resize(tw.hwnd, width, byte() * 8);
+        sim::user_resize(tw.win32.hwnd, width, byte() * 8);
         break;
     }
     case kModifierKey: {
@@ -621,7 +621,7 @@ void run_step(int op) {
             sim::set_key(vk, how & 1);
         break;
     }
-    case kShowHide: ShowWindow(tw.hwnd, byte() & 1 ? SW_HIDE : SW_SHOWNORMAL); break;
+    case kShowHide: ShowWindow(tw.win32.hwnd, byte() & 1 ? SW_HIDE : SW_SHOWNORMAL); break;
     case kClock: sim::set_time(u32()); break;
     case kRedraw: twRequestRedraw(); w.redraw_asked = true; break;
     case kPasses: for (int n = byte() % 8; n >= 0 && !tw.quit; --n) pass(); break;
@@ -649,7 +649,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     twSetWindowSize(1024, 768);
     twSetDisplayMode(TW_MODE_DOUBLE | TW_MODE_DEPTH | (byte() & 0x300));
     twOpenWindow("tarnwick test");
-    w.hwnd = tw.hwnd;
+    w.hwnd = tw.win32.hwnd;
     w.redraw_asked = true;  // the opening leaves a redraw pending
     twOnDraw(fuzz_draw);
     sim::on_block = while_waiting;
@@ -664,7 +664,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // case the loop never waits (continuous redrawing, a hidden window with
     // a frame pending).
     if (!tw.quit) {
-        sim::post(tw.hwnd, WM_CLOSE);
+        sim::post(tw.win32.hwnd, WM_CLOSE);
         w.in_pass = true;  // every pass of twRun; the per-pass draw count is not kept here
         w.draws_in_pass = -1000000;
         twRun();

@@ -34,7 +34,7 @@ protected:
     }
     RECT client() {
         RECT r = {};
-        GetClientRect(tw.hwnd, &r);
+        GetClientRect(tw.win32.hwnd, &r);
         return r;
     }
     void press(int button, int x, int y) { demo_button(button, TW_DOWN, x, y); }
@@ -84,7 +84,7 @@ TEST_F(Controls, KeysThroughTheWindowProcedure) {
         sim::set_key(VK_SHIFT, c.shift);
         sim::set_key(VK_CONTROL, c.ctrl);
         sim::set_key(VK_MENU, c.alt);
-        sim::send(tw.hwnd, c.message, static_cast<WPARAM>(c.vk));
+        sim::send(tw.win32.hwnd, c.message, static_cast<WPARAM>(c.vk));
         std::string what;
         if (tw.quit) what += "quit";
         if (anim) what += "anim";
@@ -135,7 +135,7 @@ TEST_F(Controls, FullscreenToggleReadsTheClientSizeAndHandsItBack) {
 }
 
 TEST_F(Controls, FullscreenRoundTripsKeepTheClientArea) {
-    RECT start = sim::info(tw.hwnd)->outer;
+    RECT start = sim::info(tw.win32.hwnd)->outer;
     twResizeWindow(800, 600);  // the size read is the one at the moment
     for (int trip = 0; trip < 3; ++trip) {
         SCOPED_TRACE(trip);
@@ -147,8 +147,8 @@ TEST_F(Controls, FullscreenRoundTripsKeepTheClientArea) {
         EXPECT_EQ(restore_height, 600);
         EXPECT_EQ(client().right, 800);
         EXPECT_EQ(client().bottom, 600);
-        EXPECT_EQ(sim::info(tw.hwnd)->outer.left, start.left);
-        EXPECT_EQ(sim::info(tw.hwnd)->outer.top, start.top);
+        EXPECT_EQ(sim::info(tw.win32.hwnd)->outer.left, start.left);
+        EXPECT_EQ(sim::info(tw.win32.hwnd)->outer.top, start.top);
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(DofDevice, RegistersMultiAxisControllersForItsWindowWithDeviceNotificatio
         // Device arrival and removal, and no input while another window has
         // the focus: no RIDEV_INPUTSINK.
         EXPECT_EQ(regs[0].dwFlags, static_cast<DWORD>(RIDEV_DEVNOTIFY));
-        EXPECT_EQ(regs[0].hwndTarget, tw.hwnd);
+        EXPECT_EQ(regs[0].hwndTarget, tw.win32.hwnd);
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(DofDevice, ARefusedRegistrationLeavesTheWindowWorkingWithoutADevice) {
     sim::refuse_registration();
     open();
     EXPECT_EQ(sim::count("RegisterRawInputDevices"), 1);
-    EXPECT_TRUE(sim::info(tw.hwnd)->visible);
+    EXPECT_TRUE(sim::info(tw.win32.hwnd)->visible);
     EXPECT_EQ(tw.visible, 1);
     HANDLE h = sim::plug(sim::wired_3d_mouse());
     EXPECT_EQ(sim::post_reports(h, {sim::report(sim::wired_3d_mouse(), 1)}), nullptr);  // nothing comes
@@ -123,7 +123,7 @@ TEST_F(DofDevice, WithNoDeviceTheIdleLoopStillWaitsAndNothingArrives) {
     int blocks = 0;
     sim::on_block = [&] {
         ++blocks;
-        sim::post(tw.hwnd, WM_CLOSE);
+        sim::post(tw.win32.hwnd, WM_CLOSE);
     };
     size_t seen = sim::msg_log.size();
     twPollEvents();
@@ -334,7 +334,7 @@ TEST_F(DofDevice, DevicesThatCannotBeReadAreIgnoredAndAskedOnce) {
 // Input of another class that another part of the program registered for
 // the same window: a game pad's X and Y are no multi-axis controller's.
 TEST_F(DofDevice, InputOfAnotherDeviceClassIsIgnored) {
-    RAWINPUTDEVICE pad = {0x01, 0x05, 0, tw.hwnd};
+    RAWINPUTDEVICE pad = {0x01, 0x05, 0, tw.win32.hwnd};
     ASSERT_TRUE(RegisterRawInputDevices(&pad, 1, sizeof pad));
     sim::HidDevice d = sim::gamepad();
     HANDLE h = plug(d);
@@ -375,7 +375,7 @@ protected:
         twOnDofMove(demo_dof_move);
         twOnDofTurn(demo_dof_turn);
         twOnDofButton(demo_dof_button);
-        sim::on_block = [] { ADD_FAILURE() << "the loop waited with a frame due"; sim::post(tw.hwnd, WM_CLOSE); };
+        sim::on_block = [] { ADD_FAILURE() << "the loop waited with a frame due"; sim::post(tw.win32.hwnd, WM_CLOSE); };
         twPollEvents();  // the first frame
     }
     // The cube's placement in the frame the next pass draws: the translation

@@ -36,7 +36,7 @@ protected:
         Fresh::SetUp();
         events.clear();
         open();
-        hwnd = tw.hwnd;
+        hwnd = tw.win32.hwnd;
         twOnDraw(draw);
         twPollEvents();  // the first frame, so that later passes only take input
         POINT o = {0, 0};
@@ -256,7 +256,7 @@ TEST_F(Chars, SurrogateHalvesWithoutPartnersAreDropped) {
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         events.clear();
-        tw.char_high = 0;
+        tw.win32.char_high = 0;
         for (WPARAM u : c.units) sim::post(hwnd, WM_CHAR, u);
         pump();
         EXPECT_EQ(events, c.want);
@@ -336,8 +336,8 @@ TEST_F(Events, MinimisingWithoutAVisibilityCallbackMakesNoOtherCalls) {
         open();
         twOnVisibility(with ? on_visibility : nullptr);
         size_t from = sim::api_log.size();
-        sim::user_minimise(tw.hwnd);
-        sim::user_restore(tw.hwnd);
+        sim::user_minimise(tw.win32.hwnd);
+        sim::user_restore(tw.win32.hwnd);
         std::vector<std::string> calls;
         for (size_t i = from; i < sim::api_log.size(); ++i) calls.push_back(sim::api_log[i].name);
         runs.push_back(calls);

@@ -7,7 +7,7 @@
 
 #include "demo_state.h"
 #include "sim.h"
-#include "win32_platform.h"
+#include "internal.h"
 
 class Fresh : public ::testing::Test {
 protected:

@@ -101,14 +101,14 @@ TEST_F(Frame, MinimiseAndRestoreThroughTheWindow) {
     twOnDraw(demo_display);
     twOnResize(demo_reshape);
     twPollEvents();
-    sim::send(tw.hwnd, WM_SIZE, 1 /* SIZE_MINIMIZED */, sim::pack(0, 0));
-    sim::send(tw.hwnd, WM_SIZE, 0, sim::pack(1024, 0));
-    sim::send(tw.hwnd, WM_SIZE, 0, sim::pack(0, 768));
+    sim::send(tw.win32.hwnd, WM_SIZE, 1 /* SIZE_MINIMIZED */, sim::pack(0, 0));
+    sim::send(tw.win32.hwnd, WM_SIZE, 0, sim::pack(1024, 0));
+    sim::send(tw.win32.hwnd, WM_SIZE, 0, sim::pack(0, 768));
     EXPECT_EQ(sim::gl.non_finite, 0);
     EXPECT_EQ(sim::gl.errors, 0);
     EXPECT_EQ(sim::gl.viewport[2], 1024);
     EXPECT_EQ(sim::gl.viewport[3], 768);
-    sim::send(tw.hwnd, WM_SIZE, 0, sim::pack(640, 480));
+    sim::send(tw.win32.hwnd, WM_SIZE, 0, sim::pack(640, 480));
     EXPECT_EQ(sim::gl.viewport[2], 640);
     EXPECT_EQ(sim::gl.errors, 0);
 }

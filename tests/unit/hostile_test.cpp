@@ -266,7 +266,7 @@ TEST_F(Fresh, ResizingToAnySizeHandsSetWindowPosAnOuterSizeInRange) {
                 SCOPED_TRACE(testing::Message() << "corner " << corner << " size " << width << "x" << height);
                 reset(sim::wine_like_driver());
                 open();
-                SetWindowPos(tw.hwnd, HWND_NOTOPMOST, corner, corner, 1032, 795, SWP_SHOWWINDOW);
+                SetWindowPos(tw.win32.hwnd, HWND_NOTOPMOST, corner, corner, 1032, 795, SWP_SHOWWINDOW);
                 sim::api_log.clear();
                 twResizeWindow(width, height);
                 const sim::ApiCall *pos = last_call("SetWindowPos");

@@ -47,7 +47,7 @@ protected:
         Fresh::SetUp();
         events.clear();
         open();
-        hwnd = tw.hwnd;
+        hwnd = tw.win32.hwnd;
         POINT origin = {0, 0};  // the screen's corner in client coordinates
         ScreenToClient(hwnd, &origin);
         sim::set_pointer(kx - origin.x, ky - origin.y);

@@ -33,7 +33,7 @@ protected:
         open();
     }
     LRESULT proc(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
-        return tw_window_proc(tw.hwnd, message, wparam, lparam);
+        return tw_window_proc(tw.win32.hwnd, message, wparam, lparam);
     }
 };
 
@@ -102,7 +102,7 @@ TEST_F(Lifecycle, SizeWithoutCallbackIsStoredAndLeavesTheReshapePending) {
 
 TEST_F(Lifecycle, UserResizeReachesTheCallbackInsideThePlatformCall) {
     twOnResize(record_resize);
-    sim::user_resize(tw.hwnd, 808, 627);  // the frame is 8 by 27
+    sim::user_resize(tw.win32.hwnd, 808, 627);  // the frame is 8 by 27
     EXPECT_EQ(resizes, (std::vector<std::pair<int, int>>{{800, 600}}));
     // WM_SIZE comes out of the default handling of WM_WINDOWPOSCHANGED, so
     // the procedure must pass that message on.
@@ -125,14 +125,14 @@ TEST_F(Lifecycle, PaintsOnlyArmTheRedrawAndSeveralGiveOneFrame) {
     EXPECT_EQ(tw.redraw_pending, 1);
     EXPECT_TRUE(default_calls(mark).empty());
     ASSERT_EQ(sim::api_log.back().name, "ValidateRect");
-    EXPECT_EQ(sim::api_log.back().args, (std::vector<intptr_t>{reinterpret_cast<intptr_t>(tw.hwnd), 0}));
+    EXPECT_EQ(sim::api_log.back().args, (std::vector<intptr_t>{reinterpret_cast<intptr_t>(tw.win32.hwnd), 0}));
 
-    sim::post(tw.hwnd, WM_PAINT);
-    sim::post(tw.hwnd, WM_PAINT);
-    sim::invalidate(tw.hwnd);
+    sim::post(tw.win32.hwnd, WM_PAINT);
+    sim::post(tw.win32.hwnd, WM_PAINT);
+    sim::invalidate(tw.win32.hwnd);
     twPollEvents();
     EXPECT_EQ(draws, 2);
-    EXPECT_FALSE(sim::info(tw.hwnd)->invalid);  // validated, so no paint comes back
+    EXPECT_FALSE(sim::info(tw.win32.hwnd)->invalid);  // validated, so no paint comes back
 }
 
 TEST_F(Lifecycle, ShowWindowStoresTheFlagAsDeliveredAndTellsTheCallback) {
@@ -161,7 +161,7 @@ TEST_F(Lifecycle, KeyMenuScreenSaverAndMonitorPowerStopHereWhateverTheLowBits) {
 }
 
 TEST_F(Lifecycle, OtherSystemCommandsReachTheDefaultUnchanged) {
-    intptr_t hwnd = reinterpret_cast<intptr_t>(tw.hwnd);
+    intptr_t hwnd = reinterpret_cast<intptr_t>(tw.win32.hwnd);
     size_t mark = sim::api_log.size();
     const WPARAM move_by_caption = 0xF012;  // SC_MOVE | HTCAPTION: dragging the title bar
     const WPARAM size_bottom_right = 0xF008;        // SC_SIZE with a border in the low bits
@@ -182,7 +182,7 @@ TEST_F(Lifecycle, OtherSystemCommandsReachTheDefaultUnchanged) {
 }
 
 TEST_F(Lifecycle, UnhandledMessagesGoToTheDefaultAndItsResultComesBack) {
-    intptr_t hwnd = reinterpret_cast<intptr_t>(tw.hwnd);
+    intptr_t hwnd = reinterpret_cast<intptr_t>(tw.win32.hwnd);
     size_t mark = sim::api_log.size();
     EXPECT_EQ(proc(WM_ERASEBKGND, 0x77, 0), 1);  // the platform's answer, passed on
     EXPECT_EQ(proc(0x0400 + 5, 0xABCD, -3), 0);
@@ -193,9 +193,9 @@ TEST_F(Lifecycle, UnhandledMessagesGoToTheDefaultAndItsResultComesBack) {
 // --- WM_CLOSE and WM_DESTROY --------------------------------------------------
 
 TEST_F(Lifecycle, CloseDestroysAndReleasesTheContextBeforeTheQuitIsPosted) {
-    HWND hwnd = tw.hwnd;
-    HDC hdc = tw.hdc;
-    HGLRC hglrc = tw.hglrc;
+    HWND hwnd = tw.win32.hwnd;
+    HDC hdc = tw.win32.hdc;
+    HGLRC hglrc = tw.win32.hglrc;
     ASSERT_EQ(sim::current_context(), hglrc);
     size_t mark = sim::api_log.size();
     EXPECT_EQ(proc(WM_CLOSE), 0);
@@ -216,7 +216,7 @@ TEST_F(Lifecycle, CloseDestroysAndReleasesTheContextBeforeTheQuitIsPosted) {
     EXPECT_EQ(calls[2].args, (std::vector<intptr_t>{reinterpret_cast<intptr_t>(hglrc)}));
     EXPECT_EQ(calls[3].name, "UnregisterClassA");
     EXPECT_EQ(calls[3].text, "Tarnwick");
-    EXPECT_EQ(calls[3].args, (std::vector<intptr_t>{reinterpret_cast<intptr_t>(tw.hinstance)}));
+    EXPECT_EQ(calls[3].args, (std::vector<intptr_t>{reinterpret_cast<intptr_t>(tw.win32.hinstance)}));
     EXPECT_EQ(calls[4].name, "PostQuitMessage");
     EXPECT_EQ(calls[4].args, (std::vector<intptr_t>{0}));
 
@@ -229,8 +229,8 @@ TEST_F(Lifecycle, CloseDestroysAndReleasesTheContextBeforeTheQuitIsPosted) {
         if (d.message == WM_DESTROY) destroy_nested = d.inside == "DestroyWindow";
     EXPECT_TRUE(destroy_nested);
     // Handles keep their stale values.
-    EXPECT_EQ(tw.hwnd, hwnd);
-    EXPECT_EQ(tw.hglrc, hglrc);
+    EXPECT_EQ(tw.win32.hwnd, hwnd);
+    EXPECT_EQ(tw.win32.hglrc, hglrc);
 }
 
 TEST_F(Fresh, ReleaseBeforeAnyWindowDoesNothing) {
@@ -274,7 +274,7 @@ TEST_P(ClassicDescriptor, FollowsTheModeBitsAndIsZeroElsewhere) {
     for (auto &call : sim::api_log)
         if (call.name == "ChoosePixelFormat") choose = &call;  // the last: the real window's
     ASSERT_NE(choose, nullptr);
-    EXPECT_EQ(choose->args[0], reinterpret_cast<intptr_t>(tw.hdc));
+    EXPECT_EQ(choose->args[0], reinterpret_cast<intptr_t>(tw.win32.hdc));
     ASSERT_EQ(choose->text.size(), 40u);
     PIXELFORMATDESCRIPTOR pfd;
     std::memcpy(&pfd, choose->text.data(), sizeof pfd);
@@ -300,7 +300,7 @@ TEST_P(ClassicDescriptor, FollowsTheModeBitsAndIsZeroElsewhere) {
     EXPECT_EQ(std::memcmp(&pfd, &want, sizeof pfd), 0) << "a field outside the table is not 0";
 
     // The same descriptor goes to SetPixelFormat with the chosen format.
-    EXPECT_EQ(sim::info(tw.hwnd)->pixel_format, tw.display_mode & TW_MODE_INDEX ? 2 : 1);
+    EXPECT_EQ(sim::info(tw.win32.hwnd)->pixel_format, tw.display_mode & TW_MODE_INDEX ? 2 : 1);
     EXPECT_EQ(tw.samples, 0);
     EXPECT_EQ(tw.srgb, 0);
 }
@@ -368,12 +368,12 @@ TEST_F(Fresh, ClassicPathCallsThePlatformInOrderAndLeavesBothFlagsSet) {
             names.push_back(call.name);
     }
     EXPECT_EQ(names, steps);
-    intptr_t hwnd = reinterpret_cast<intptr_t>(tw.hwnd), hdc = reinterpret_cast<intptr_t>(tw.hdc);
+    intptr_t hwnd = reinterpret_cast<intptr_t>(tw.win32.hwnd), hdc = reinterpret_cast<intptr_t>(tw.win32.hdc);
     for (auto &call : sim::api_log) {
         if (call.name == "SetPixelFormat" && call.args[0] == hdc) {
             EXPECT_EQ(call.args[1], 81);  // Wine's choice for the descriptor (FINDINGS.md b)
         } else if (call.name == "wglMakeCurrent" && call.args[0] == hdc) {
-            EXPECT_EQ(call.args[1], reinterpret_cast<intptr_t>(tw.hglrc));
+            EXPECT_EQ(call.args[1], reinterpret_cast<intptr_t>(tw.win32.hglrc));
         } else if (call.name == "DescribePixelFormat") {
             EXPECT_EQ(call.args, (std::vector<intptr_t>{hdc, 81, 40}));
         } else if (call.name == "ShowWindow") {
@@ -382,8 +382,8 @@ TEST_F(Fresh, ClassicPathCallsThePlatformInOrderAndLeavesBothFlagsSet) {
             EXPECT_EQ(call.args, (std::vector<intptr_t>{hwnd}));
         }
     }
-    EXPECT_EQ(sim::current_context(), tw.hglrc);
-    EXPECT_TRUE(sim::info(tw.hwnd)->visible);
+    EXPECT_EQ(sim::current_context(), tw.win32.hglrc);
+    EXPECT_TRUE(sim::info(tw.win32.hwnd)->visible);
     EXPECT_EQ(tw.visible, 1);
     EXPECT_EQ(tw.redraw_pending, 1);
     EXPECT_EQ(tw.reshape_pending, 1);
@@ -435,9 +435,9 @@ TEST_P(ClassicCorner, PutsTheClientAreaOnTheInitialPosition) {
     // ex-style, style, x, y, w, h, parent, menu, instance, param
     EXPECT_EQ(create->args,
               (std::vector<intptr_t>{0, WS_OVERLAPPEDWINDOW, c.client_x - 4, c.client_y - 23, c.width + 8,
-                                     c.height + 27, 0, 0, reinterpret_cast<intptr_t>(tw.hinstance), 0}));
+                                     c.height + 27, 0, 0, reinterpret_cast<intptr_t>(tw.win32.hinstance), 0}));
     RECT client;
-    GetClientRect(tw.hwnd, &client);
+    GetClientRect(tw.win32.hwnd, &client);
     EXPECT_EQ(client.right, c.width);
     EXPECT_EQ(client.bottom, c.height);
     ASSERT_GE(sim::count("AdjustWindowRect"), 1);

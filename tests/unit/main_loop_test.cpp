@@ -1,4 +1,6 @@
-// The main loop: its order within a pass, when it blocks, and how it ends.
+// The main loop over Win32: the message calls a pass makes, messages that
+// other processes send during them, and how closing the window ends it. The
+// pass's order, blocking and coalescing are the core's (tests/core).
 #include <algorithm>
 
 #include "fixture.h"
@@ -12,10 +14,6 @@ void idle() { events.push_back("idle"); }
 void quit_on_key(int key, int, int) {
     events.push_back("key " + std::to_string(key));
     twQuit();
-}
-void redraw_again() {
-    events.push_back("draw");
-    twRequestRedraw();
 }
 
 class MainLoop : public Fresh {
@@ -34,64 +32,12 @@ protected:
     }
 };
 
-TEST_F(MainLoop, FirstPassHandsOverTheClientSizeThenDrawsOnce) {
-    twOnDraw(draw);
-    twOnResize(resize);
-    twPollEvents();
-    EXPECT_EQ(events, (std::vector<std::string>{"resize 1024x768", "draw"}));
-    EXPECT_EQ(tw.reshape_pending, 0);
-    EXPECT_EQ(tw.redraw_pending, 0);
-}
-
-TEST_F(MainLoop, PendingResizeWaitsForAResizeCallback) {
-    twOnDraw(draw);
-    twPollEvents();
-    EXPECT_EQ(tw.reshape_pending, 1);  // nobody to tell yet
-    twOnResize(resize);
-    sim::post(tw.hwnd, 0x0400);  // WM_USER: nothing the toolkit handles
-    twPollEvents();
-    EXPECT_EQ(events.at(1), "resize 1024x768");
-    EXPECT_EQ(tw.reshape_pending, 0);
-}
-
-TEST_F(MainLoop, BlocksOnlyWhenNothingIsPending) {
-    twOnDraw(draw);
-    twPollEvents();  // the first frame: redraw pending, no wait
-    EXPECT_EQ(sim::blocked_waits(), 0);
-
-    int woken = 0;
-    sim::on_block = [&] {
-        ++woken;
-        sim::invalidate(tw.hwnd);  // a paint arrives while we wait
-    };
-    events.clear();
-    twPollEvents();
-    EXPECT_EQ(woken, 1);
-    EXPECT_EQ(events, (std::vector<std::string>{"draw"}));
-
-    twOnIdle(idle);  // with idle registered the loop never waits
-    events.clear();
-    twPollEvents();
-    EXPECT_EQ(woken, 1);
-    EXPECT_EQ(events, (std::vector<std::string>{"idle"}));
-}
-
-TEST_F(MainLoop, AllQueuedMessagesComeBeforeIdleAndDraw) {
-    twOnDraw(draw);
-    twOnIdle(idle);
-    twOnKey([](int key, int, int) { events.push_back("key " + std::to_string(key)); });
-    sim::post(tw.hwnd, WM_KEYDOWN, 'A');
-    sim::post(tw.hwnd, WM_KEYDOWN, 'B');
-    twPollEvents();
-    EXPECT_EQ(events, (std::vector<std::string>{"key 97", "key 98", "idle", "draw"}));
-}
-
 TEST_F(MainLoop, QuitFromAKeySkipsTheRestOfThePass) {
     twOnDraw(draw);
     twOnIdle(idle);
     twOnKey(quit_on_key);
-    sim::post(tw.hwnd, WM_KEYDOWN, 'Q');
-    sim::post(tw.hwnd, WM_KEYDOWN, 'X');
+    sim::post(tw.win32.hwnd, WM_KEYDOWN, 'Q');
+    sim::post(tw.win32.hwnd, WM_KEYDOWN, 'X');
     twRun();
     EXPECT_EQ(events, (std::vector<std::string>{"key 113"}));
     EXPECT_EQ(loop_calls(), (std::vector<std::string>{"PeekMessageA", "DispatchMessageA"}));
@@ -100,63 +46,10 @@ TEST_F(MainLoop, QuitFromAKeySkipsTheRestOfThePass) {
     EXPECT_NE(sim::current_context(), nullptr);
 }
 
-TEST_F(MainLoop, RunWithQuitAlreadySetMakesNoPass) {
-    twOnDraw(draw);
-    twQuit();
-    twRun();
-    EXPECT_TRUE(events.empty());
-    EXPECT_EQ(sim::count("PeekMessageA"), 0);
-}
-
-TEST_F(MainLoop, RedrawRequestsCoalesceAndRedrawFromDrawKeepsDrawing) {
-    twOnDraw(draw);
-    twRequestRedraw();
-    twRequestRedraw();
-    sim::invalidate(tw.hwnd);
-    twPollEvents();
-    EXPECT_EQ(events.size(), 1u);
-
-    twOnDraw(redraw_again);
-    twRequestRedraw();
-    twPollEvents();
-    twPollEvents();
-    EXPECT_EQ(events.size(), 3u);
-    EXPECT_EQ(sim::blocked_waits(), 0);
-}
-
-TEST_F(MainLoop, HiddenWindowIsNotDrawnAndTheRequestWaits) {
-    twOnDraw(draw);
-    sim::send(tw.hwnd, WM_SHOWWINDOW, 0);
-    twPollEvents();
-    twPollEvents();
-    EXPECT_TRUE(events.empty());
-    EXPECT_EQ(tw.redraw_pending, 1);
-    EXPECT_EQ(sim::blocked_waits(), 0);  // polls until shown
-    sim::send(tw.hwnd, WM_SHOWWINDOW, 1);
-    twPollEvents();
-    EXPECT_EQ(events, (std::vector<std::string>{"draw"}));
-}
-
-TEST_F(MainLoop, IdleRegisteredDuringDispatchRunsInTheSamePass) {
-    twOnDraw(draw);
-    twPollEvents();
-    twOnKey([](int, int, int) { twOnIdle(idle); });
-    sim::post(tw.hwnd, WM_KEYDOWN, ' ');
-    events.clear();
-    twPollEvents();
-    EXPECT_EQ(events, (std::vector<std::string>{"idle"}));
-
-    twOnKey([](int, int, int) { twOnIdle(nullptr); });
-    sim::post(tw.hwnd, WM_KEYDOWN, ' ');
-    events.clear();
-    twPollEvents();
-    EXPECT_TRUE(events.empty());
-}
-
 TEST_F(MainLoop, ClosingTheWindowEndsTheLoopWithTheContextGone) {
     twOnDraw(draw);
     twPollEvents();
-    sim::post(tw.hwnd, WM_CLOSE);
+    sim::post(tw.win32.hwnd, WM_CLOSE);
     events.clear();
     twRun();
     EXPECT_EQ(tw.quit, 1);
@@ -177,42 +70,11 @@ TEST_F(MainLoop, ClosingTheWindowEndsTheLoopWithTheContextGone) {
     EXPECT_EQ(sim::blocked_waits(), 0);
 }
 
-// A callback that quits while the pass is not dispatching: the rest of the
-// pass still runs, and twRun returns after it.
+// A quit from the resize callback was set before the wait: the pass still
+// takes its message and dispatches it.
 void quit_in_resize(int w, int h) {
     resize(w, h);
     twQuit();
-}
-void quit_in_idle() {
-    idle();
-    twQuit();
-}
-void quit_in_draw() {
-    draw();
-    twQuit();
-}
-
-TEST_F(MainLoop, QuitFromResizeIdleOrDrawFinishesThePass) {
-    twOnDraw(draw);
-    twPollEvents();  // the first frame takes the paint that showing left
-    events.clear();
-
-    twOnResize(quit_in_resize);
-    twOnIdle(idle);
-    twRequestRedraw();
-    twRun();
-    EXPECT_EQ(events, (std::vector<std::string>{"resize 1024x768", "idle", "draw"}));
-
-    for (auto setup : {+[] { twOnIdle(quit_in_idle); }, +[] { twOnDraw(quit_in_draw); }}) {
-        tw.quit = 0;
-        twOnDraw(draw);
-        twOnIdle(idle);
-        setup();
-        twRequestRedraw();
-        events.clear();
-        twRun();
-        EXPECT_EQ(events, (std::vector<std::string>{"idle", "draw"}));
-    }
 }
 
 TEST_F(MainLoop, QuitFromResizeStillWaitsWhenNothingElseIsPending) {
@@ -223,8 +85,8 @@ TEST_F(MainLoop, QuitFromResizeStillWaitsWhenNothingElseIsPending) {
     twOnResize(quit_in_resize);
     twOnKey([](int key, int, int) { events.push_back("key " + std::to_string(key)); });
     sim::on_block = [] {
-        sim::post(tw.hwnd, WM_KEYDOWN, 'A');
-        sim::post(tw.hwnd, WM_KEYDOWN, 'B');
+        sim::post(tw.win32.hwnd, WM_KEYDOWN, 'A');
+        sim::post(tw.win32.hwnd, WM_KEYDOWN, 'B');
     };
     twRun();
     // The wait happens, its message is handled, and the pass ends there.
@@ -237,8 +99,8 @@ TEST_F(MainLoop, WaitTakesOneMessageThenDrainsTheQueue) {
     twPollEvents();
     sim::api_log.clear();
     sim::on_block = [] {
-        sim::post(tw.hwnd, 0x0400);
-        sim::post(tw.hwnd, 0x0401);
+        sim::post(tw.win32.hwnd, 0x0400);
+        sim::post(tw.win32.hwnd, 0x0401);
     };
     twPollEvents();
     std::vector<std::pair<std::string, std::vector<intptr_t>>> calls;
@@ -263,8 +125,8 @@ TEST_F(MainLoop, CloseDuringTheWaitEndsThePassRightAfterItsDispatch) {
     twPollEvents();
     events.clear();
     sim::on_block = [] {
-        sim::post(tw.hwnd, WM_CLOSE);
-        sim::post(tw.hwnd, 0x0400);
+        sim::post(tw.win32.hwnd, WM_CLOSE);
+        sim::post(tw.win32.hwnd, 0x0400);
     };
     size_t mark = sim::api_log.size();
     twRun();
@@ -287,6 +149,8 @@ struct SentCase {
     bool waits;  // nothing pending, so the message arrives inside GetMessageA
     UINT sent;   // what another process sends meanwhile
     std::vector<std::string> events;
+    bool quit_in_resize = false;  // quit already set when the retrieval begins
+    bool posted = true;           // a key 'A' is posted behind it
 };
 
 void PrintTo(const SentCase &c, std::ostream *os) { *os << c.name; }
@@ -303,14 +167,19 @@ TEST_P(SentFromOutside, IsHandledBeforeThePostedMessageAndADestroyStopsThePass) 
         twOnIdle(idle);
         twRequestRedraw();
     }
+    if (c.quit_in_resize) {
+        twOnResize(quit_in_resize);
+        tw.reshape_pending = 1;
+    }
     auto arrive = [] {
-        sim::post(tw.hwnd, WM_KEYDOWN, 'A');
-        sim::send_from_outside(tw.hwnd, GetParam().sent, 'Q');
+        if (GetParam().posted) sim::post(tw.win32.hwnd, WM_KEYDOWN, 'A');
+        sim::send_from_outside(tw.win32.hwnd, GetParam().sent, 'Q');
     };
     if (c.waits)
         sim::on_block = arrive;
     else
         arrive();
+    size_t mark = sim::api_log.size();
     twPollEvents();
     EXPECT_EQ(sim::blocked_waits(), c.waits ? 1 : 0);
     EXPECT_EQ(events, c.events);
@@ -319,6 +188,13 @@ TEST_P(SentFromOutside, IsHandledBeforeThePostedMessageAndADestroyStopsThePass) 
     for (auto &d : sim::msg_log)
         if (d.message == c.sent) inside = d.inside;
     EXPECT_EQ(inside, c.waits ? "GetMessageA" : "PeekMessageA");
+    // The posted key was dispatched exactly when its callback was to run:
+    // after a destroy the window procedure would hide a dispatch.
+    int key_dispatches = 0;
+    for (size_t i = mark; i < sim::api_log.size(); ++i)
+        key_dispatches += sim::api_log[i].name == "DispatchMessageA" && sim::api_log[i].args.at(0) == WM_KEYDOWN;
+    bool key_called = std::find(c.events.begin(), c.events.end(), "key 97") != c.events.end();
+    EXPECT_EQ(key_dispatches, key_called ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -328,8 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
         // not dispatched, and neither idle nor a frame follows.
         SentCase{"DestroyDuringTheWait", true, WM_DESTROY, {}},
         SentCase{"DestroyWhileDraining", false, WM_DESTROY, {}},
-        // A key whose callback quits ends the pass as a dispatched one would.
+        // A key whose callback quits ends the pass as a dispatched one would,
+        // also when the queue held nothing else.
         SentCase{"QuittingKeyDuringTheWait", true, WM_KEYDOWN, {"key 113"}},
+        SentCase{"QuittingKeyWhileDrainingAlone", false, WM_KEYDOWN, {"key 113"}, false, false},
+        // A quit already set does not let the posted key through a destroy.
+        SentCase{"DestroyAfterAQuitFromResize", false, WM_DESTROY, {"resize 1024x768"}, true},
         // Anything else: handled first, then the posted key, then the rest.
         SentCase{"OtherDuringTheWait", true, 0x0400, {"key 97"}},
         SentCase{"OtherWhileDraining", false, 0x0400, {"key 97", "idle", "draw"}}),
@@ -342,9 +222,9 @@ TEST_F(MainLoop, SentDestroyDuringTheWaitEndsTwRunWithNoCallbackAfterTheRelease)
     events.clear();
     twOnKey(key_with_context);
     sim::on_block = [] {
-        sim::post(tw.hwnd, WM_KEYDOWN, 'A');
-        sim::post(tw.hwnd, WM_PAINT);
-        sim::send_from_outside(tw.hwnd, WM_DESTROY);
+        sim::post(tw.win32.hwnd, WM_KEYDOWN, 'A');
+        sim::post(tw.win32.hwnd, WM_PAINT);
+        sim::send_from_outside(tw.win32.hwnd, WM_DESTROY);
     };
     twRun();
     EXPECT_EQ(tw.quit, 1);
@@ -361,12 +241,12 @@ TEST_F(MainLoop, MessagesSentAfterADestroyReachNoCallback) {
     twOnKey(key_with_context);
     tw.visibility_cb = [](int v) { events.push_back("visibility " + std::to_string(v)); };
     sim::on_block = [] {
-        sim::send_from_outside(tw.hwnd, WM_DESTROY);
-        sim::send_from_outside(tw.hwnd, WM_KEYDOWN, 'A');
-        sim::send_from_outside(tw.hwnd, WM_SIZE, SIZE_RESTORED, sim::pack(640, 480));
-        sim::send_from_outside(tw.hwnd, WM_SHOWWINDOW, 0);
-        sim::send_from_outside(tw.hwnd, WM_DESTROY);
-        sim::post(tw.hwnd, WM_KEYDOWN, 'B');
+        sim::send_from_outside(tw.win32.hwnd, WM_DESTROY);
+        sim::send_from_outside(tw.win32.hwnd, WM_KEYDOWN, 'A');
+        sim::send_from_outside(tw.win32.hwnd, WM_SIZE, SIZE_RESTORED, sim::pack(640, 480));
+        sim::send_from_outside(tw.win32.hwnd, WM_SHOWWINDOW, 0);
+        sim::send_from_outside(tw.win32.hwnd, WM_DESTROY);
+        sim::post(tw.win32.hwnd, WM_KEYDOWN, 'B');
     };
     int deleted = sim::count("wglDeleteContext");  // the probe's own, on the extended path
     twRun();
@@ -380,7 +260,7 @@ TEST_F(MainLoop, PendingResizeHandsOverTheClientRectangleNotTheLastSizeMessage) 
     twOnDraw(draw);
     // A size message that does not describe the window (another program can
     // send one) is stored like any other while nobody listens.
-    sim::send_from_outside(tw.hwnd, WM_SIZE, SIZE_RESTORED, sim::pack(640, 480));
+    sim::send_from_outside(tw.win32.hwnd, WM_SIZE, SIZE_RESTORED, sim::pack(640, 480));
     twPollEvents();
     ASSERT_EQ(tw.win_width, 640);
     ASSERT_EQ(tw.reshape_pending, 1);

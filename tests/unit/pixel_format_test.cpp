@@ -139,7 +139,7 @@ TEST_P(AttributeList, FollowsTheModeBitsInTheirFixedOrder) {
     // On the real window's device context, one format wanted.
     const sim::ApiCall *choose = find_call("wglChoosePixelFormatARB");
     ASSERT_NE(choose, nullptr);
-    EXPECT_EQ(choose->args, (std::vector<intptr_t>{as_int(tw.hdc), 1}));
+    EXPECT_EQ(choose->args, (std::vector<intptr_t>{as_int(tw.win32.hdc), 1}));
 }
 
 #define BASE DRAW, 1, OPENGL, 1
@@ -233,17 +233,17 @@ void give_chooser(const sim::Driver &driver) {
     sim::reset(driver);
     tw = TwState();
     twInit(nullptr, nullptr);
-    tw.hwnd = CreateWindowExA(0, "Tarnwick", "t", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                              tw.hinstance, nullptr);
-    tw.hdc = GetDC(tw.hwnd);
+    tw.win32.hwnd = CreateWindowExA(0, "Tarnwick", "t", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                              tw.win32.hinstance, nullptr);
+    tw.win32.hdc = GetDC(tw.win32.hwnd);
     PIXELFORMATDESCRIPTOR pfd = {};
     pfd.nSize = sizeof pfd;
     pfd.nVersion = 1;
-    SetPixelFormat(tw.hdc, ChoosePixelFormat(tw.hdc, &pfd), &pfd);
-    wglMakeCurrent(tw.hdc, wglCreateContext(tw.hdc));
-    tw.choose_pixel_format_fn =
+    SetPixelFormat(tw.win32.hdc, ChoosePixelFormat(tw.win32.hdc, &pfd), &pfd);
+    wglMakeCurrent(tw.win32.hdc, wglCreateContext(tw.win32.hdc));
+    tw.win32.choose_pixel_format_fn =
         reinterpret_cast<TwChoosePixelFormatFn>(reinterpret_cast<void *>(wglGetProcAddress("wglChoosePixelFormatARB")));
-    ASSERT_NE(tw.choose_pixel_format_fn, nullptr);
+    ASSERT_NE(tw.win32.choose_pixel_format_fn, nullptr);
     sim::choose_lists.clear();
 }
 
@@ -354,7 +354,7 @@ TEST_P(Decline, LeavesNothingBehindAndTheClassicPathOpensTheWindow) {
     EXPECT_FALSE(sim::class_registered("TempTarnwick"));
     EXPECT_EQ(sim::live_windows(), 1);
     EXPECT_EQ(sim::live_contexts(), 1);
-    EXPECT_EQ(sim::current_context(), tw.hglrc);
+    EXPECT_EQ(sim::current_context(), tw.win32.hglrc);
     // The classic path: its descriptor was chosen on the real window, the
     // extended chooser never ran, and the switches had no effect.
     EXPECT_TRUE(sim::choose_lists.empty());
@@ -362,10 +362,10 @@ TEST_P(Decline, LeavesNothingBehindAndTheClassicPathOpensTheWindow) {
     for (auto &call : sim::api_log)
         if (call.name == "ChoosePixelFormat") last_choose = &call;
     ASSERT_NE(last_choose, nullptr);
-    EXPECT_EQ(last_choose->args[0], as_int(tw.hdc));
+    EXPECT_EQ(last_choose->args[0], as_int(tw.win32.hdc));
     EXPECT_EQ(tw.samples, 0);
     EXPECT_EQ(tw.srgb, 0);
-    EXPECT_TRUE(sim::info(tw.hwnd)->visible);
+    EXPECT_TRUE(sim::info(tw.win32.hwnd)->visible);
 }
 
 const std::vector<std::string> kUpToContext = {"RegisterClassExA", "CreateWindowExA", "GetDC",
@@ -421,10 +421,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Extended, WithoutEntryPointsTheSwitchesChangeNothingInTheFormat) {
     reset(entry_points(false, false, false, false));
     open(kDemoMode);
-    int plain = sim::info(tw.hwnd)->pixel_format;
+    int plain = sim::info(tw.win32.hwnd)->pixel_format;
     reset(entry_points(false, false, false, false));
     open(kDemoMode | TW_MODE_MULTISAMPLE | TW_MODE_SRGB);
-    EXPECT_EQ(sim::info(tw.hwnd)->pixel_format, plain);
+    EXPECT_EQ(sim::info(tw.win32.hwnd)->pixel_format, plain);
     EXPECT_EQ(twQuery(TWQ_SAMPLES), 0);
     EXPECT_EQ(twQuery(TWQ_SRGB), 0);
 }
@@ -432,8 +432,8 @@ TEST_F(Extended, WithoutEntryPointsTheSwitchesChangeNothingInTheFormat) {
 TEST_F(Extended, AnEntryPointStoredBeforeTheProbeFailedStaysInItsField) {
     reset(entry_points(true, false, true, true));
     open();
-    EXPECT_NE(tw.choose_pixel_format_fn, nullptr);  // the ARB chooser
-    EXPECT_EQ(tw.get_pixel_format_attrib_fn, nullptr);
+    EXPECT_NE(tw.win32.choose_pixel_format_fn, nullptr);  // the ARB chooser
+    EXPECT_EQ(tw.win32.get_pixel_format_attrib_fn, nullptr);
 }
 
 // --- The path that succeeds -------------------------------------------------
@@ -497,7 +497,7 @@ TEST_F(Extended, ProbesThenCreatesTheRealWindowInOrder) {
     EXPECT_EQ(names, want);
 
     // The temporary class: DefWindowProcA itself, no toolkit handling.
-    intptr_t instance = as_int(tw.hinstance);
+    intptr_t instance = as_int(tw.win32.hinstance);
     const sim::ApiCall *cls = find_call("RegisterClassExA", "TempTarnwick");
     ASSERT_NE(cls, nullptr);
     // style, extra bytes, size, procedure, instance, icon, cursor, brush, menu, small icon
@@ -517,7 +517,7 @@ TEST_F(Extended, ProbesThenCreatesTheRealWindowInOrder) {
     ASSERT_EQ(sim::info(temp_hwnd)->class_name, "TempTarnwick");
     const sim::ApiCall *show = find_call("ShowWindow");
     ASSERT_NE(show, nullptr);
-    EXPECT_EQ(show->args[0], as_int(tw.hwnd));
+    EXPECT_EQ(show->args[0], as_int(tw.win32.hwnd));
     EXPECT_EQ(sim::count("ShowWindow"), 1);
 
     // Its format comes from the constant descriptor, byte for byte, and the
@@ -541,8 +541,8 @@ TEST_F(Extended, ProbesThenCreatesTheRealWindowInOrder) {
         if (call.name == "SetPixelFormat") sets.push_back(&call);
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_EQ(sets[0]->args[2], sets[1]->args[2]);
-    EXPECT_EQ(sets[1]->args[0], as_int(tw.hdc));
-    EXPECT_EQ(sets[1]->args[1], sim::info(tw.hwnd)->pixel_format);
+    EXPECT_EQ(sets[1]->args[0], as_int(tw.win32.hdc));
+    EXPECT_EQ(sets[1]->args[1], sim::info(tw.win32.hwnd)->pixel_format);
 
     // The temporary context is released before it is deleted, and the real
     // one is current at the end.
@@ -552,13 +552,13 @@ TEST_F(Extended, ProbesThenCreatesTheRealWindowInOrder) {
     ASSERT_EQ(made_current.size(), 3u);
     intptr_t temp_context = made_current[0][1];
     EXPECT_EQ(made_current[0][0], choose->args[0]);  // the temporary window's device context
-    EXPECT_NE(temp_context, as_int(tw.hglrc));
+    EXPECT_NE(temp_context, as_int(tw.win32.hglrc));
     EXPECT_EQ(made_current[1], (std::vector<intptr_t>{0, 0}));
-    EXPECT_EQ(made_current[2], (std::vector<intptr_t>{as_int(tw.hdc), as_int(tw.hglrc)}));
+    EXPECT_EQ(made_current[2], (std::vector<intptr_t>{as_int(tw.win32.hdc), as_int(tw.win32.hglrc)}));
     EXPECT_EQ(args_of("wglDeleteContext"), (std::vector<intptr_t>{temp_context}));
     EXPECT_EQ(args_of("DestroyWindow"), (std::vector<intptr_t>{as_int(temp_hwnd)}));
     EXPECT_EQ(args_of("UnregisterClassA", "TempTarnwick"), (std::vector<intptr_t>{instance}));
-    EXPECT_EQ(sim::current_context(), tw.hglrc);
+    EXPECT_EQ(sim::current_context(), tw.win32.hglrc);
     EXPECT_EQ(sim::live_contexts(), 1);
     EXPECT_EQ(sim::live_windows(), 1);
     EXPECT_FALSE(sim::class_registered("TempTarnwick"));
@@ -597,7 +597,7 @@ TEST_F(Extended, ReadsTheChosenFormatBackInItsOrder) {
     std::vector<std::vector<intptr_t>> reads;
     for (auto &call : sim::api_log)
         if (call.name == "wglGetPixelFormatAttribivARB") reads.push_back(call.args);
-    intptr_t hdc = as_int(tw.hdc);
+    intptr_t hdc = as_int(tw.win32.hdc);
     // device context, format, layer, count, attribute
     std::vector<std::vector<intptr_t>> want;
     // The pixel type comes last, after the nine fields of the read-back.
@@ -653,7 +653,7 @@ TEST_P(Corner, ExtendedPathPutsTheOuterCornerWhereTheClassicPutsTheClientCorner)
     ASSERT_NE(create, nullptr);
     // ex-style, style, x, y, w, h, parent, menu, instance, param: the outer size either way
     EXPECT_EQ(create->args, (std::vector<intptr_t>{0, WS_OVERLAPPEDWINDOW, c.outer_x, c.outer_y, 648, 507, 0, 0,
-                                                   as_int(tw.hinstance), 0}));
+                                                   as_int(tw.win32.hinstance), 0}));
     EXPECT_EQ(twQuery(TWQ_WIN_X), c.outer_x);
     EXPECT_EQ(twQuery(TWQ_WIN_Y), c.outer_y);
     EXPECT_EQ(twQuery(TWQ_WIN_WIDTH), 640);
@@ -677,7 +677,7 @@ struct Read {
 };
 
 void expect_read(const Read &want) {
-    EXPECT_EQ(sim::info(tw.hwnd)->pixel_format, want.format);
+    EXPECT_EQ(sim::info(tw.win32.hwnd)->pixel_format, want.format);
     EXPECT_EQ(tw.red_bits, want.red);
     EXPECT_EQ(tw.green_bits, want.green);
     EXPECT_EQ(tw.blue_bits, want.blue);
@@ -814,7 +814,7 @@ TEST_F(Extended, AColourIndexFormatIsChosenAndReportedOnAnIndexRequest) {
         open(mode);
         ASSERT_EQ(sim::choose_lists.size(), 1u);
         bool index = mode & TW_MODE_INDEX;
-        EXPECT_EQ(sim::info(tw.hwnd)->pixel_format, index ? 2 : 1);
+        EXPECT_EQ(sim::info(tw.win32.hwnd)->pixel_format, index ? 2 : 1);
         EXPECT_EQ(tw.rgba, index ? 0 : 1);
         EXPECT_EQ(twQuery(TWQ_RGBA), index ? 0 : 1);
         EXPECT_EQ(tw.double_buffered, index ? 0 : 1);

@@ -32,7 +32,7 @@ protected:
         Fresh::SetUp();
         resizes.clear();
         open();
-        start = sim::info(tw.hwnd)->outer;
+        start = sim::info(tw.win32.hwnd)->outer;
         sim::api_log.clear();
         sim::msg_log.clear();
     }
@@ -51,10 +51,10 @@ protected:
     }
     RECT client() {
         RECT r = {};
-        GetClientRect(tw.hwnd, &r);
+        GetClientRect(tw.win32.hwnd, &r);
         return r;
     }
-    intptr_t h() { return reinterpret_cast<intptr_t>(tw.hwnd); }
+    intptr_t h() { return reinterpret_cast<intptr_t>(tw.win32.hwnd); }
     RECT start = {};
 };
 
@@ -70,7 +70,7 @@ TEST_F(Placement, FullscreenIsBorderlessTopmostOverThePrimaryScreen) {
     EXPECT_EQ(tw.fullscreen, 1);
     EXPECT_EQ(tw.saved_x, start.left);
     EXPECT_EQ(tw.saved_y, start.top);
-    const sim::WindowInfo *w = sim::info(tw.hwnd);
+    const sim::WindowInfo *w = sim::info(tw.win32.hwnd);
     EXPECT_EQ(w->style, 0u);
     EXPECT_TRUE(w->topmost);
     EXPECT_TRUE(w->visible);
@@ -99,7 +99,7 @@ TEST_F(Placement, LeavingFullscreenBringsBackFrameCornerAndClientSize) {
     EXPECT_EQ(calls[1].args, (std::vector<intptr_t>{h(), kNotTopmost, start.left, start.top, 1032, 795,
                                                     kShowFrameChanged}));
     EXPECT_EQ(tw.fullscreen, 0);
-    const sim::WindowInfo *w = sim::info(tw.hwnd);
+    const sim::WindowInfo *w = sim::info(tw.win32.hwnd);
     EXPECT_EQ(w->style, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
     EXPECT_FALSE(w->topmost);
     EXPECT_EQ(w->outer.left, start.left);
@@ -116,7 +116,7 @@ TEST_F(Placement, WindowedResizeKeepsCornerAndStyleAndSetsAClientSize) {
     EXPECT_EQ(calls[0].args, (std::vector<intptr_t>{h(), kNotTopmost, start.left, start.top, 648, 507, kShow}));
     EXPECT_EQ(client().right, 640);
     EXPECT_EQ(client().bottom, 480);
-    EXPECT_EQ(sim::info(tw.hwnd)->style, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
+    EXPECT_EQ(sim::info(tw.win32.hwnd)->style, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
     EXPECT_EQ(tw.fullscreen, 0);
 }
 
@@ -152,7 +152,7 @@ TEST_F(Placement, RoundTripsKeepTheClientAreaExactly) {
         twResizeWindow(c.right, c.bottom);
         EXPECT_EQ(client().right, 1024);
         EXPECT_EQ(client().bottom, 768);
-        RECT outer = sim::info(tw.hwnd)->outer;
+        RECT outer = sim::info(tw.win32.hwnd)->outer;
         EXPECT_EQ(outer.left, start.left);
         EXPECT_EQ(outer.top, start.top);
         EXPECT_EQ(outer.right, start.right);
@@ -163,15 +163,15 @@ TEST_F(Placement, RoundTripsKeepTheClientAreaExactly) {
 }
 
 TEST_F(Placement, WindowOnASecondMonitorGoesFullscreenOnThePrimaryAndComesBack) {
-    SetWindowPos(tw.hwnd, HWND_NOTOPMOST, 1900, -40, 1032, 795, SWP_SHOWWINDOW);
+    SetWindowPos(tw.win32.hwnd, HWND_NOTOPMOST, 1900, -40, 1032, 795, SWP_SHOWWINDOW);
     sim::api_log.clear();
     twFullscreen();
     EXPECT_EQ(placement_calls().at(1).args, (std::vector<intptr_t>{h(), kTopmost, 0, 0, 1280, 1024, kShow}));
     twResizeWindow(1024, 768);
     EXPECT_EQ(placement_calls().at(3).args[2], 1900);
     EXPECT_EQ(placement_calls().at(3).args[3], -40);
-    EXPECT_EQ(sim::info(tw.hwnd)->outer.left, 1900);
-    EXPECT_EQ(sim::info(tw.hwnd)->outer.top, -40);
+    EXPECT_EQ(sim::info(tw.win32.hwnd)->outer.left, 1900);
+    EXPECT_EQ(sim::info(tw.win32.hwnd)->outer.top, -40);
 }
 
 // --- From a maximised window ----------------------------------------------
@@ -186,20 +186,20 @@ TEST_F(Placement, SizeMessagesTellWhetherTheWindowIsMaximised) {
     const Step steps[] = {{SIZE_RESTORED, 0}, {SIZE_MAXIMIZED, 1}, {SIZE_MINIMIZED, 1},
                           {SIZE_MAXIMIZED, 1}, {SIZE_RESTORED, 0}};
     for (const Step &s : steps) {
-        tw_window_proc(tw.hwnd, WM_SIZE, s.kind, sim::pack(1024, 768));  // the size never changes here
-        EXPECT_EQ(tw.maximised, s.maximised) << "after kind " << s.kind;
+        tw_window_proc(tw.win32.hwnd, WM_SIZE, s.kind, sim::pack(1024, 768));  // the size never changes here
+        EXPECT_EQ(tw.win32.maximised, s.maximised) << "after kind " << s.kind;
     }
     // A window the platform maximises says so through the same message.
-    ShowWindow(tw.hwnd, SW_MAXIMIZE);
-    EXPECT_EQ(tw.maximised, 1);
-    ShowWindow(tw.hwnd, SW_RESTORE);
-    EXPECT_EQ(tw.maximised, 0);
+    ShowWindow(tw.win32.hwnd, SW_MAXIMIZE);
+    EXPECT_EQ(tw.win32.maximised, 1);
+    ShowWindow(tw.win32.hwnd, SW_RESTORE);
+    EXPECT_EQ(tw.win32.maximised, 0);
 }
 
 TEST_F(Placement, MaximisedRoundTripComesBackMaximisedAndRestoresToTheNormalSize) {
     twOnResize(on_resize);
-    ShowWindow(tw.hwnd, SW_MAXIMIZE);  // as the user would, by the title bar's button
-    RECT maximised = sim::info(tw.hwnd)->outer;
+    ShowWindow(tw.win32.hwnd, SW_MAXIMIZE);  // as the user would, by the title bar's button
+    RECT maximised = sim::info(tw.win32.hwnd)->outer;
     RECT c = client();
     ASSERT_EQ(c.right, 1280);
     ASSERT_EQ(c.bottom, 1005);
@@ -223,34 +223,34 @@ TEST_F(Placement, MaximisedRoundTripComesBackMaximisedAndRestoresToTheNormalSize
         if (call.name == "SetWindowPlacement") set = call.args;
     EXPECT_EQ(set, (std::vector<intptr_t>{h(), SW_SHOWMAXIMIZED, start.left, start.top, start.right,
                                                start.bottom}));
-    const sim::WindowInfo *w = sim::info(tw.hwnd);
+    const sim::WindowInfo *w = sim::info(tw.win32.hwnd);
     EXPECT_TRUE(w->maximised);
     EXPECT_FALSE(w->topmost);
     EXPECT_EQ(w->style, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
     EXPECT_EQ(w->outer.left, maximised.left);
     EXPECT_EQ(w->outer.bottom, maximised.bottom);
-    EXPECT_EQ(tw.maximised, 1);
+    EXPECT_EQ(tw.win32.maximised, 1);
     EXPECT_EQ(tw.fullscreen, 0);
     // The resize callback heard each step, and last the maximised size.
     EXPECT_EQ(resizes.back(), "1280x1005 in nothing by SetWindowPos");
 
     // Un-maximising gives back the size the window had before it all.
-    ShowWindow(tw.hwnd, SW_RESTORE);
-    RECT outer = sim::info(tw.hwnd)->outer;
+    ShowWindow(tw.win32.hwnd, SW_RESTORE);
+    RECT outer = sim::info(tw.win32.hwnd)->outer;
     EXPECT_EQ(outer.left, start.left);
     EXPECT_EQ(outer.top, start.top);
     EXPECT_EQ(outer.right, start.right);
     EXPECT_EQ(outer.bottom, start.bottom);
     EXPECT_EQ(tw.win_width, 1024);
     EXPECT_EQ(tw.win_height, 768);
-    EXPECT_EQ(tw.maximised, 0);
+    EXPECT_EQ(tw.win32.maximised, 0);
 
     // And a round trip from there is a plain one again.
     sim::api_log.clear();
     twFullscreen();
     twResizeWindow(1024, 768);
     EXPECT_EQ(sim::count("GetWindowPlacement") + sim::count("SetWindowPlacement"), 0);
-    EXPECT_FALSE(sim::info(tw.hwnd)->maximised);
+    EXPECT_FALSE(sim::info(tw.win32.hwnd)->maximised);
 }
 
 TEST_F(Placement, NormalRoundTripMakesTheSameCallsAsEver) {

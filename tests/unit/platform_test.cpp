@@ -7,15 +7,15 @@ namespace {
 
 class Platform : public Fresh {
 protected:
-    HWND h() const { return tw.hwnd; }
+    HWND h() const { return tw.win32.hwnd; }
     RECT client() const {
         RECT r = {};
-        GetClientRect(tw.hwnd, &r);
+        GetClientRect(tw.win32.hwnd, &r);
         return r;
     }
     RECT outer() const {
         RECT r = {};
-        GetWindowRect(tw.hwnd, &r);
+        GetWindowRect(tw.win32.hwnd, &r);
         return r;
     }
     // The messages delivered from `mark` on, and the WM_SIZE sizes among them.

@@ -91,7 +91,7 @@ TEST_F(Query, ColourBitsAddAlphaOnlyWhenTheFormatHasIt) {
 
 TEST_F(Query, GeometryIsAskedAfreshEveryTime) {
     open();
-    SetWindowPos(tw.hwnd, nullptr, 30, 40, 808, 627, SWP_NOZORDER);
+    SetWindowPos(tw.win32.hwnd, nullptr, 30, 40, 808, 627, SWP_NOZORDER);
     sim::set_screen(1920, 1080);
     size_t mark = sim::api_log.size();
     expect_keys({{TWQ_WIN_X, 30}, {TWQ_WIN_Y, 40}, {TWQ_WIN_WIDTH, 800}, {TWQ_WIN_HEIGHT, 600},
@@ -109,7 +109,7 @@ TEST_F(Query, GeometryIsAskedAfreshEveryTime) {
     EXPECT_EQ(metrics, (std::vector<intptr_t>{SM_CXSCREEN, SM_CYSCREEN, SM_CXSCREEN, SM_CYSCREEN}));
     for (size_t i = mark; i < sim::api_log.size(); ++i)
         if (sim::api_log[i].name != "GetSystemMetrics") {
-            EXPECT_EQ(sim::api_log[i].args[0], reinterpret_cast<intptr_t>(tw.hwnd));
+            EXPECT_EQ(sim::api_log[i].args[0], reinterpret_cast<intptr_t>(tw.win32.hwnd));
         }
 }
 

@@ -86,7 +86,7 @@ TEST_F(QuietSession, CallsAndDefaultMessagesAreTheOlderToolkits) {
     twOnResize(resize);
     twOnButton(button);
     twOnDrag(drag);
-    HWND hwnd = tw.hwnd;
+    HWND hwnd = tw.win32.hwnd;
     post_input(hwnd);
     twPollEvents();  // drains the queue without waiting: the first frame is pending
     sim::set_key(VK_SHIFT, false);

@@ -179,7 +179,7 @@ TEST_F(Scene, TheMainLoopKeepsDrawingWhileAnimatedAndWaitsWhenNot) {
     int waits = 0;
     sim::on_block = [&] {
         ++waits;
-        sim::invalidate(tw.hwnd);
+        sim::invalidate(tw.win32.hwnd);
     };
 
     demo_key(' ', 0, 0);

@@ -47,7 +47,7 @@ TEST_F(Fresh, InitRegistersTheClassFromItsPlatformCallsInOrder) {
     EXPECT_EQ(reg.args[8], reinterpret_cast<intptr_t>(brush));
     EXPECT_EQ(reg.args[9], 0);  // no menu
     EXPECT_EQ(reg.args[10], reinterpret_cast<intptr_t>(icon));  // the same handle for the small icon
-    EXPECT_EQ(tw.hinstance, module);
+    EXPECT_EQ(tw.win32.hinstance, module);
     EXPECT_TRUE(sim::class_registered("Tarnwick"));
 }
 
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       open_classic();
                       twOnKey(handled_key);
-                      sim::post(tw.hwnd, WM_KEYDOWN, 'A');
+                      sim::post(tw.win32.hwnd, WM_KEYDOWN, 'A');
                       twRun();
                   },
                   "display callback not set"},
@@ -384,7 +384,7 @@ TEST_P(Entry, OpensRegistersEnablesRunsAndReturnsZeroOnClose) {
     EXPECT_EQ(tw.display_mode, c.mode);
     EXPECT_EQ(tw.init_width, 1024);
     EXPECT_EQ(tw.init_height, 768);
-    EXPECT_EQ(sim::info(tw.hwnd)->title, "tarnwick test");
+    EXPECT_EQ(sim::info(tw.win32.hwnd)->title, "tarnwick test");
     EXPECT_EQ(tw.draw_cb, &demo_display);
     EXPECT_EQ(tw.resize_cb, &demo_reshape);
     EXPECT_EQ(tw.key_cb, &demo_key);
@@ -439,7 +439,7 @@ TEST_F(Fresh, EntryConfiguresTheWindowBeforeOpeningIt) {
     ASSERT_EQ(demo_main(args.argc(), args.argv()), 0);
     EXPECT_EQ(sim::api_names().front(), "GetModuleHandleA");  // twInit comes first
     // The size and the mode were stored before the window was made from them.
-    const sim::WindowInfo *window = sim::info(tw.hwnd);
+    const sim::WindowInfo *window = sim::info(tw.win32.hwnd);
     EXPECT_EQ(window->outer.right - window->outer.left, 1024 + 8);
     EXPECT_EQ(window->outer.bottom - window->outer.top, 768 + 27);
     const sim::ApiCall *choose = nullptr;

@@ -6,7 +6,7 @@
 
 #include "check.h"
 #include "tarnwick.h"
-#include "win32_platform.h"
+#include "internal.h"
 
 int main(int argc, char **argv) {
     twInit(&argc, argv);
@@ -23,7 +23,7 @@ int main(int argc, char **argv) {
     CHECK_EQ(got[0].usUsagePage, 0x01);
     CHECK_EQ(got[0].usUsage, 0x08);
     CHECK_EQ(got[0].dwFlags, RIDEV_DEVNOTIFY);
-    CHECK(got[0].hwndTarget == tw.hwnd);
+    CHECK(got[0].hwndTarget == tw.win32.hwnd);
 
     // Half a second of messages: none of them raw input.
     int raw = 0;

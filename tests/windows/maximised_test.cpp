@@ -7,7 +7,7 @@
 
 #include "check.h"
 #include "tarnwick.h"
-#include "win32_platform.h"
+#include "internal.h"
 
 namespace {
 
@@ -31,13 +31,13 @@ void pump(DWORD ms) {
 
 RECT window_rect() {
     RECT r = {};
-    GetWindowRect(tw.hwnd, &r);
+    GetWindowRect(tw.win32.hwnd, &r);
     return r;
 }
 
 RECT client_rect() {
     RECT r = {};
-    GetClientRect(tw.hwnd, &r);
+    GetClientRect(tw.win32.hwnd, &r);
     return r;
 }
 
@@ -54,10 +54,10 @@ int main(int argc, char **argv) {
     const RECT normal = window_rect();
 
     // Maximised as the title bar's button would; the toolkit hears it from WM_SIZE.
-    ShowWindow(tw.hwnd, SW_MAXIMIZE);
+    ShowWindow(tw.win32.hwnd, SW_MAXIMIZE);
     pump(300);
-    CHECK(IsZoomed(tw.hwnd));
-    CHECK_EQ(tw.maximised, 1);
+    CHECK(IsZoomed(tw.win32.hwnd));
+    CHECK_EQ(tw.win32.maximised, 1);
     RECT maximised = client_rect();
 
     twFullscreen();
@@ -68,16 +68,16 @@ int main(int argc, char **argv) {
 
     // Back, as the demo asks: with the client size it read before.
     twResizeWindow(maximised.right, maximised.bottom);
-    CHECK(IsZoomed(tw.hwnd));
-    CHECK_EQ(tw.maximised, 1);
+    CHECK(IsZoomed(tw.win32.hwnd));
+    CHECK_EQ(tw.win32.maximised, 1);
     CHECK_EQ(tw.fullscreen, 0);
     CHECK_EQ(client_rect().right, maximised.right);
     CHECK_EQ(client_rect().bottom, maximised.bottom);
-    CHECK((GetWindowLongA(tw.hwnd, GWL_STYLE) & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW);
-    CHECK((GetWindowLongA(tw.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0);
+    CHECK((GetWindowLongA(tw.win32.hwnd, GWL_STYLE) & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW);
+    CHECK((GetWindowLongA(tw.win32.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0);
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof placement;
-    CHECK(GetWindowPlacement(tw.hwnd, &placement));
+    CHECK(GetWindowPlacement(tw.win32.hwnd, &placement));
     CHECK_EQ(placement.showCmd, SW_SHOWMAXIMIZED);
     CHECK_EQ(placement.rcNormalPosition.left, normal.left);
     CHECK_EQ(placement.rcNormalPosition.top, normal.top);
@@ -89,9 +89,9 @@ int main(int argc, char **argv) {
     // (tools/event-printer/FINDINGS.md p); it then goes to the normal
     // placement, which is what restoring must give anyway.
     pump(300);
-    ShowWindow(tw.hwnd, SW_RESTORE);
+    ShowWindow(tw.win32.hwnd, SW_RESTORE);
     pump(300);
-    CHECK(!IsZoomed(tw.hwnd));
+    CHECK(!IsZoomed(tw.win32.hwnd));
     RECT restored = window_rect();
     CHECK_EQ(restored.left, normal.left);
     CHECK_EQ(restored.top, normal.top);
@@ -101,21 +101,21 @@ int main(int argc, char **argv) {
     CHECK_EQ(client_rect().bottom, 240);
     CHECK_EQ(tw.win_width, 320);
     CHECK_EQ(tw.win_height, 240);
-    CHECK_EQ(tw.maximised, 0);
+    CHECK_EQ(tw.win32.maximised, 0);
 
     // A normal window's round trip comes back to its corner and size, not maximised.
     twFullscreen();
     pump(200);
     twResizeWindow(320, 240);
     pump(300);
-    CHECK(!IsZoomed(tw.hwnd));
+    CHECK(!IsZoomed(tw.win32.hwnd));
     RECT back = window_rect();
     CHECK_EQ(back.left, normal.left);
     CHECK_EQ(back.top, normal.top);
     CHECK_EQ(client_rect().right, 320);
     CHECK_EQ(client_rect().bottom, 240);
 
-    PostMessageA(tw.hwnd, WM_CLOSE, 0, 0);
+    PostMessageA(tw.win32.hwnd, WM_CLOSE, 0, 0);
     twRun();
     printf("maximised_test: %d failures\n", check_failures);
     return check_failures;

@@ -6,7 +6,7 @@
 
 #include "check.h"
 #include "tarnwick.h"
-#include "win32_platform.h"
+#include "internal.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void note(char what) {
 void draw() {
     ++draws;
     note('D');
-    context_at_draw = context_at_draw && wglGetCurrentContext() == tw.hglrc && tw.hglrc;
+    context_at_draw = context_at_draw && wglGetCurrentContext() == tw.win32.hglrc && tw.win32.hglrc;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     twSwapBuffers();
 }
@@ -53,13 +53,13 @@ void pump(DWORD ms) {
 void set_client_size(int width, int height) {
     RECT r = {0, 0, width, height};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    SetWindowPos(tw.hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+    SetWindowPos(tw.win32.hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void client_size(int *width, int *height) {
     RECT r = {};
-    GetClientRect(tw.hwnd, &r);
+    GetClientRect(tw.win32.hwnd, &r);
     *width = r.right - r.left;
     *height = r.bottom - r.top;
 }
@@ -74,9 +74,9 @@ int main(int argc, char **argv) {
 
     // Open: shown, current, and the size already recorded from the platform's
     // own WM_SIZE, with both flags left for the first pass.
-    CHECK(IsWindowVisible(tw.hwnd));
-    CHECK(tw.hglrc != nullptr);
-    CHECK(wglGetCurrentContext() == tw.hglrc);
+    CHECK(IsWindowVisible(tw.win32.hwnd));
+    CHECK(tw.win32.hglrc != nullptr);
+    CHECK(wglGetCurrentContext() == tw.win32.hglrc);
     CHECK(tw.visible);
     CHECK_EQ(tw.win_width, 320);
     CHECK_EQ(tw.win_height, 240);
@@ -115,34 +115,34 @@ int main(int argc, char **argv) {
 
     // Paints: drawing happens in the loop, and several make one frame.
     int drawn = draws;
-    InvalidateRect(tw.hwnd, nullptr, FALSE);
+    InvalidateRect(tw.win32.hwnd, nullptr, FALSE);
     CHECK_EQ(draws, drawn);
     pump(300);
     CHECK_EQ(draws, drawn + 1);
     drawn = draws;
-    InvalidateRect(tw.hwnd, nullptr, FALSE);
+    InvalidateRect(tw.win32.hwnd, nullptr, FALSE);
     RECT corner = {0, 0, 10, 10};
-    InvalidateRect(tw.hwnd, &corner, FALSE);
-    InvalidateRect(tw.hwnd, nullptr, TRUE);
+    InvalidateRect(tw.win32.hwnd, &corner, FALSE);
+    InvalidateRect(tw.win32.hwnd, nullptr, TRUE);
     pump(300);
     CHECK_EQ(draws, drawn + 1);
 
     // Hidden: no frames however often one is asked for; shown again: drawn.
-    ShowWindow(tw.hwnd, SW_HIDE);
+    ShowWindow(tw.win32.hwnd, SW_HIDE);
     CHECK_EQ(tw.visible, 0);
     drawn = draws;
     twRequestRedraw();
     pump(200);
     CHECK_EQ(draws, drawn);
     CHECK_EQ(tw.redraw_pending, 1);
-    ShowWindow(tw.hwnd, SW_SHOWNORMAL);
+    ShowWindow(tw.win32.hwnd, SW_SHOWNORMAL);
     CHECK(tw.visible);
     pump(300);
     CHECK(draws > drawn);
 
     // Close: the loop ends after the destroy, the context is gone and the
     // quit message was posted, without the loop having waited for it.
-    HWND hwnd = tw.hwnd;
+    HWND hwnd = tw.win32.hwnd;
     drawn = draws;
     twRequestRedraw();  // would draw if the loop went on past the close
     PostMessageA(hwnd, WM_CLOSE, 0, 0);

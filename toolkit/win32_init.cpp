@@ -1,0 +1,36 @@
+// The window class, the screen, the clock and the process services.
+#include "internal.h"
+
+#include <mmsystem.h>  // after windows.h, which it builds on
+
+void tw_platform_init() {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;  // CS_OWNDC: one DC for the window's life
+    wc.lpfnWndProc = tw_window_proc;
+    wc.hInstance = tw.win32.hinstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hIcon = wc.hIconSm = LoadIconA(nullptr, IDI_APPLICATION);
+    wc.lpszClassName = "Tarnwick";
+    if (RegisterClassExA(&wc) == 0)
+        tw_fatal("Failed to register \"Tarnwick\" window class\n");
+}
+
+void tw_screen_size(int *width, int *height) {
+    *width = GetSystemMetrics(SM_CXSCREEN);
+    *height = GetSystemMetrics(SM_CYSCREEN);
+}
+
+unsigned int tw_platform_ticks_ms() { return timeGetTime(); }
+
+// Straight to the platform handle, unbuffered, so that a message is out
+// before the process ends.
+int tw_write(int descriptor, const void *bytes, int length) {
+    HANDLE handle = GetStdHandle(descriptor == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes, static_cast<DWORD>(length), &written, nullptr)) return -1;
+    return static_cast<int>(written);
+}
+
+void tw_exit(int status) { ExitProcess(static_cast<UINT>(status)); }
