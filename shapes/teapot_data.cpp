@@ -5,7 +5,7 @@
 // rotated about the vertical axis or mirrored.
 #include "tw_shapes.h"
 
-const Vec3 teapot_verts[127] = {
+const Vec3 tw_teapot_verts[127] = {
     {0.2f, 0.0f, 2.7f},  // 0
     {0.2f, -0.112f, 2.7f},  // 1
     {0.112f, -0.2f, 2.7f},  // 2
@@ -137,7 +137,7 @@ const Vec3 teapot_verts[127] = {
 
 // Row p is patch p's control net: entry 4 * i + j is row i (along v) and
 // column j (along u).
-const int teapot_patches[32][16] = {
+const int tw_teapot_patches[32][16] = {
     {102, 103, 104, 105,     4,   5,   6,   7,     8,   9,  10,  11,    12,  13,  14,  15},  // 0
     {102, 103, 104, 105,     4,   5,   6,   7,     8,   9,  10,  11,    12,  13,  14,  15},  // 1
     {102, 103, 104, 105,     4,   5,   6,   7,     8,   9,  10,  11,    12,  13,  14,  15},  // 2
@@ -173,7 +173,7 @@ const int teapot_patches[32][16] = {
 };
 
 // Rotation of each patch about the vertical axis, in degrees.
-const float teapot_part_rot[32] = {
+const float tw_teapot_part_rot[32] = {
       0,  90, 180, 270,   0,  90, 180, 270,
       0,  90, 180, 270,   0,  90, 180, 270,
       0,  90, 180, 270,   0,   0,   0,   0,
@@ -182,7 +182,7 @@ const float teapot_part_rot[32] = {
 
 // Scale of each patch along the caller's z: -1 mirrors a handle or spout
 // half onto the other side.
-const float teapot_part_flip[32] = {
+const float tw_teapot_part_flip[32] = {
      1,  1,  1,  1,  1,  1,  1,  1,
      1,  1,  1,  1,  1,  1,  1,  1,
      1,  1,  1,  1,  1, -1,  1, -1,

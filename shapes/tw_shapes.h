@@ -16,10 +16,16 @@ float tw_atan(float y);
 void tw_tapered_cylinder(float r_bottom, float r_top, float height, int slices, int stacks);
 
 // Teapot: tables and the patch evaluation behind twTeapot.
-extern const Vec3 teapot_verts[127];
-extern const int teapot_patches[32][16];
-extern const float teapot_part_rot[32];
-extern const float teapot_part_flip[32];
+// The tables' linker names carry the toolkit's prefix; the shapes' code
+// reads them by their short names.
+extern const Vec3 tw_teapot_verts[127];
+extern const int tw_teapot_patches[32][16];
+extern const float tw_teapot_part_rot[32];
+extern const float tw_teapot_part_flip[32];
+static constexpr const Vec3 (&teapot_verts)[127] = tw_teapot_verts;
+static constexpr const int (&teapot_patches)[32][16] = tw_teapot_patches;
+static constexpr const float (&teapot_part_rot)[32] = tw_teapot_part_rot;
+static constexpr const float (&teapot_part_flip)[32] = tw_teapot_part_flip;
 
 void tw_teapot_patch(const int *indices, int flipped, float scale);
 void tw_bezier_point(Vec3 *out, const Vec3 cp[16], float u, float v);

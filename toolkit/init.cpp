@@ -2,7 +2,7 @@
 // registry.
 #include "internal.h"
 
-TwState tw;
+TwState tw_state;
 
 void twInit(int *, char **) {
     tw_platform_init();

@@ -102,7 +102,11 @@ struct TwState {
     TwCharFn char_cb = nullptr;
 };
 
-extern TwState tw;
+// The one record. Its linker name carries the toolkit's prefix like every
+// symbol a program linking the library can see; inside the toolkit it is
+// `tw`, a reference each file keeps to itself.
+extern TwState tw_state;
+static constexpr TwState &tw = tw_state;
 
 // The core's own helpers.
 [[noreturn]] void tw_fatal(const char *message);

@@ -8,10 +8,10 @@ set(tw_consumer_env
   TW_WINE_DIR=${TW_WINE_DIR} TW_CONFIG=$<CONFIG> TW_VERSION=${PROJECT_VERSION}
   TW_TOOLCHAIN=${CMAKE_TOOLCHAIN_FILE} TW_CC=${CMAKE_C_COMPILER} TW_NM=${CMAKE_NM})
 
-# Symbols of the library that a linker user sees without the toolkit's
-# prefix, known and waiting for their rename. Each one gone must leave this
-# list, so that it cannot come back unnoticed.
-set(TW_PENDING_SYMBOLS tw teapot_verts teapot_patches teapot_part_rot teapot_part_flip)
+# Symbols of the library that a linker user may see without the toolkit's
+# prefix: none. A name put here must exist, so that the list cannot outlive a
+# rename unnoticed.
+set(TW_PENDING_SYMBOLS)
 list(JOIN TW_PENDING_SYMBOLS " " tw_pending)
 
 add_test(NAME install.prefix COMMAND bash ${PROJECT_SOURCE_DIR}/tests/consumer/run install)
