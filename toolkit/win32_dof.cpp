@@ -72,10 +72,25 @@ int tw_dof_clamp(long long v) {
     return static_cast<int>(v);
 }
 
+// The readable device with this handle, or null.
 TwDofDevice *tw_dof_find(HANDLE handle) {
+    if (!handle) return nullptr;
     for (TwDofDevice &d : tw.win32.dof.device)
-        if (d.slot != TW_DOF_FREE && d.handle == handle) return &d;
+        if (d.handle == handle) return &d;
     return nullptr;
+}
+
+HANDLE *tw_dof_ignored(HANDLE handle) {
+    if (!handle) return nullptr;
+    for (HANDLE &h : tw.win32.dof.ignored)
+        if (h == handle) return &h;
+    return nullptr;
+}
+
+void tw_dof_ignore(HANDLE handle) {
+    TwDofDevices &dof = tw.win32.dof;
+    dof.ignored[dof.next_ignored] = handle;
+    dof.next_ignored = (dof.next_ignored + 1) % TW_DOF_IGNORED;
 }
 
 // The axes and buttons the device declares for input, from its preparsed
@@ -115,13 +130,14 @@ bool tw_dof_describe(TwDofDevice *d) {
 
 // The device's slot, taking a free one and fetching its preparsed data on
 // its first report. Null when the device cannot be read: the table is full,
-// or the platform no longer knows the handle (a removed device's late
-// report), in which case nothing is kept.
+// the device was found unreadable before, or the platform no longer knows
+// the handle (a removed device's late report), in which case nothing is kept.
 TwDofDevice *tw_dof_device(HANDLE handle) {
-    if (TwDofDevice *d = tw_dof_find(handle)) return d->slot == TW_DOF_USABLE ? d : nullptr;
+    if (TwDofDevice *d = tw_dof_find(handle)) return d;
+    if (!handle || tw_dof_ignored(handle)) return nullptr;
     TwDofDevice *d = nullptr;
     for (TwDofDevice &slot : tw.win32.dof.device)
-        if (slot.slot == TW_DOF_FREE) {
+        if (!slot.handle) {
             d = &slot;
             break;
         }
@@ -129,18 +145,20 @@ TwDofDevice *tw_dof_device(HANDLE handle) {
 
     UINT need = 0;
     if (GetRawInputDeviceInfoA(handle, RIDI_PREPARSEDDATA, nullptr, &need) != 0) return nullptr;
-    *d = TwDofDevice();
-    d->handle = handle;
-    d->slot = TW_DOF_IGNORED;
-    if (need == 0 || need > sizeof d->preparsed) return nullptr;
-    UINT size = need;
-    UINT got = GetRawInputDeviceInfoA(handle, RIDI_PREPARSEDDATA, d->preparsed, &size);
-    if (got == static_cast<UINT>(-1) || got == 0 || got > need) {
-        d->slot = TW_DOF_FREE;  // it may have gone meanwhile: ask again next time
+    if (need == 0 || need > sizeof d->preparsed) {
+        tw_dof_ignore(handle);
         return nullptr;
     }
-    if (!tw_dof_describe(d)) return nullptr;
-    d->slot = TW_DOF_USABLE;
+    *d = TwDofDevice();
+    UINT size = need;
+    UINT got = GetRawInputDeviceInfoA(handle, RIDI_PREPARSEDDATA, d->preparsed, &size);
+    if (got == static_cast<UINT>(-1) || got == 0 || got > need) return nullptr;  // it may have gone meanwhile: ask again next time
+    if (!tw_dof_describe(d)) {
+        *d = TwDofDevice();
+        tw_dof_ignore(handle);
+        return nullptr;
+    }
+    d->handle = handle;
     return d;
 }
 
@@ -247,7 +265,6 @@ void tw_dof_input(WPARAM wparam, LPARAM lparam) {
         PCHAR report = reinterpret_cast<PCHAR>(packet.bytes + hid_start + static_cast<size_t>(i) * hid.dwSizeHid);
         tw_dof_report(d, report, hid.dwSizeHid);
         d = tw_dof_find(handle);
-        if (d && d->slot != TW_DOF_USABLE) d = nullptr;
     }
 }
 
@@ -255,5 +272,7 @@ void tw_dof_input(WPARAM wparam, LPARAM lparam) {
 // device's buttons are not remembered as held when it comes back, and a
 // handle the platform hands out again belongs to a new device.
 void tw_dof_device_change(WPARAM, LPARAM lparam) {
-    if (TwDofDevice *d = tw_dof_find(reinterpret_cast<HANDLE>(lparam))) *d = TwDofDevice();
+    HANDLE handle = reinterpret_cast<HANDLE>(lparam);
+    if (TwDofDevice *d = tw_dof_find(handle)) *d = TwDofDevice();
+    if (HANDLE *h = tw_dof_ignored(handle)) *h = nullptr;
 }

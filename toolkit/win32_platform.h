@@ -17,13 +17,18 @@ typedef BOOL(WINAPI *TwGetPixelFormatAttribFn)(HDC dc, int format, int layer,
 // Multi-axis controllers (3D mice) read through Raw Input: a small table of
 // devices keyed by the device handle, each with the device's preparsed HID
 // data copied into fixed storage. A device whose data does not fit, or that
-// is no multi-axis controller, keeps a slot marked ignored, so that its
-// reports cost one table look-up each.
-constexpr int TW_DOF_DEVICES = 4;
-constexpr int TW_DOF_PREPARSED_BYTES = 8192;
+// is no multi-axis controller, gives its slot back and is remembered by its
+// handle alone, so that its reports cost one look-up each and it never keeps
+// a readable device out.
+//
+// The record is initialised data (some fields start other than zero), so
+// every byte here is a byte of the executable: two devices at a time, and
+// 4 KiB each, which holds the parser data of a controller with dozens of
+// buttons and LEDs (a classic six-axis mouse needs under 2 KiB).
+constexpr int TW_DOF_DEVICES = 2;
+constexpr int TW_DOF_PREPARSED_BYTES = 4096;
+constexpr int TW_DOF_IGNORED = 8;   // handles remembered as unreadable
 constexpr int TW_DOF_BUTTONS = 64;  // usages 1..64 of the button page
-
-enum TwDofSlot : int { TW_DOF_FREE = 0, TW_DOF_USABLE = 1, TW_DOF_IGNORED = 2 };
 
 // How one HID axis (X..Rz) of a device is read.
 struct TwDofAxis {
@@ -35,8 +40,7 @@ struct TwDofAxis {
 };
 
 struct TwDofDevice {
-    HANDLE handle = nullptr;
-    int slot = TW_DOF_FREE;
+    HANDLE handle = nullptr;  // null: a free slot
     int has_buttons = 0;
     unsigned long long buttons_down = 0;  // bit n: button n held
     TwDofAxis axes[6] = {};               // by HID usage, X..Rz
@@ -45,6 +49,8 @@ struct TwDofDevice {
 
 struct TwDofDevices {
     TwDofDevice device[TW_DOF_DEVICES] = {};
+    HANDLE ignored[TW_DOF_IGNORED] = {};  // oldest overwritten first
+    int next_ignored = 0;
 };
 
 // What only the Win32 backend knows; the record's member `win32`.
