@@ -123,6 +123,8 @@ void tw_x11_dispatch(XEvent *event) {
     bool filtered = XFilterEvent(event, None) == True;
     // A new keyboard mapping (a layout switch, or a keycode that xdotool
     // binds for a symbol the layout lacks) is for the whole connection.
+    // Where the server has XKB, Xlib follows it without this (setxkbmap
+    // under the running keys test needed nothing); without XKB it must.
     if (event->type == MappingNotify) {
         XRefreshKeyboardMapping(&event->xmapping);
         return;
