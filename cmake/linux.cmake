@@ -38,6 +38,9 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 include(${TW_ROOT}/tests/core/core.cmake)
 
+# The X11 backend's own tests, each on a private X server.
+include(${TW_ROOT}/tests/x11/tests.cmake)
+
 # Sends a window the window manager's close, for the end-to-end scripts.
 add_executable(x11-close ${TW_ROOT}/tools/x11-close/x11_close.cpp)
 target_link_libraries(x11-close PRIVATE X11::X11)

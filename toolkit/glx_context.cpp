@@ -110,9 +110,13 @@ static void tw_glx_read_config(bool srgb_known) {
     tw.srgb = 0;
     if (srgb_known) get(TW_GLX_FRAMEBUFFER_SRGB_CAPABLE_ARB, &tw.srgb);
     get(TW_GLX_SAMPLES_ARB, &tw.samples);
-    // The chooser insisted on the render type the mode names, and the
-    // context is made of that type (tw_glx_create_context).
-    tw.rgba = (tw.display_mode & TW_MODE_INDEX) ? 0 : 1;
+    // The pixel type the configuration has, and the context is made of that
+    // type (tw_glx_create_context). One that has both takes the mode's.
+    int render_type = 0;
+    get(GLX_RENDER_TYPE, &render_type);
+    bool has_rgba = (render_type & GLX_RGBA_BIT) != 0;
+    bool has_index = (render_type & GLX_COLOR_INDEX_BIT) != 0;
+    tw.rgba = has_rgba && !(has_index && (tw.display_mode & TW_MODE_INDEX)) ? 1 : 0;
 }
 
 // Before GLX 1.3 a visual is all there is: no multisampling and no sRGB, as
@@ -156,13 +160,18 @@ static void tw_glx_choose_classic_visual(int mode) {
 
 // Direct rendering where the server allows it; an X error (a visual the
 // server cannot render to, for one) counts as failure like a null context.
+// NOTE: GLX reports a refused context through the error handler as well as
+// with a null result: LIBGL_ALWAYS_INDIRECT=1 against an Xvfb without
+// indirect GLX gave BadValue from GLX CreateNewContext and a null context
+// (tests/x11/misuse_test.cpp, context-refused). The handler only records it,
+// so the failure ends here with the toolkit's own message.
 void tw_glx_create_context() {
     TwX11 &p = tw.x11;
     tw_x11_trap_errors();
     if (p.fbconfig)
-        p.context = glXCreateNewContext(
-            p.display, p.fbconfig,
-            (tw.display_mode & TW_MODE_INDEX) ? GLX_COLOR_INDEX_TYPE : GLX_RGBA_TYPE, nullptr, True);
+        p.context = glXCreateNewContext(p.display, p.fbconfig,
+                                        tw.rgba ? GLX_RGBA_TYPE : GLX_COLOR_INDEX_TYPE, nullptr,
+                                        True);
     else
         p.context = glXCreateContext(p.display, p.visual, nullptr, True);
     if (tw_x11_untrap_errors() != 0 || !p.context)

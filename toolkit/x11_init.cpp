@@ -13,6 +13,14 @@ void tw_platform_init() {
     TwX11 &p = tw.x11;
     p.display = XOpenDisplay(nullptr);
     if (!p.display) tw_fatal("Failed to open X display\n");
+    // NOTE: Xlib's default error handler prints "X Error of failed request"
+    // and ends the process (status 1) for any request the server refuses:
+    // twFullscreen before twOpenWindow did so with BadWindow, where Windows'
+    // calls on a null window simply fail. The toolkit's platform calls are
+    // not examined, so their errors are ignored for the life of the
+    // connection; where a failure matters (creating the window and the
+    // context) the caller traps and reads the code.
+    XSetErrorHandler(tw_x11_error_handler);
     p.screen = DefaultScreen(p.display);
     p.root = RootWindow(p.display, p.screen);
 
@@ -61,22 +69,23 @@ int tw_write(int descriptor, const void *bytes, int length) {
 void tw_exit(int status) { _exit(status); }
 
 // Xlib calls its error handler with no user data, so the code goes into the
-// record.
-static int tw_x11_error_handler(Display *, XErrorEvent *error) {
+// record. Outside a trap nothing reads it.
+int tw_x11_error_handler(Display *, XErrorEvent *error) {
     if (tw.x11.error_code == 0) tw.x11.error_code = error->error_code;
     return 0;
 }
 
+// The sync first, so that errors of earlier requests are not counted.
 void tw_x11_trap_errors() {
     XSync(tw.x11.display, False);
     tw.x11.error_code = 0;
-    XSetErrorHandler(tw_x11_error_handler);
 }
 
 int tw_x11_untrap_errors() {
     XSync(tw.x11.display, False);
-    XSetErrorHandler(nullptr);
-    return tw.x11.error_code;
+    int code = tw.x11.error_code;
+    tw.x11.error_code = 0;
+    return code;
 }
 
 // A window manager that follows the desktop conventions names a check window

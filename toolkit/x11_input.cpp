@@ -19,7 +19,15 @@ void tw_x11_key_event(XKeyEvent *event, bool filtered) {
     tw.key_x = event->x;
     tw.key_y = event->y;
     if (code >= 0) tw_event_key(code, down);
-    if (down && !filtered) tw_x11_text(event);
+    // NOTE: on Windows the text is a WM_CHAR of its own that TranslateMessage
+    // posts behind the key's message, and Alt+key makes WM_SYSCHAR, which
+    // reaches no callback (FINDINGS.md j). So no text once the key callback
+    // has quit (the pass ends before the WM_CHAR: Esc's 27 never arrived on
+    // Windows, but did here), and none while Alt (Mod1) is held: alt+a typed
+    // 'a' here under xdotool. AltGr is ISO_Level3_Shift on Mod5, not Mod1,
+    // and its characters still come, as they do on Windows.
+    if (down && !filtered && !tw.quit && !tw.destroyed && !(event->state & Mod1Mask))
+        tw_x11_text(event);
 }
 
 static bool tw_x11_inside(int x, int y) {
@@ -92,7 +100,18 @@ static const struct {
     {XK_semicolon, 0xBA}, {XK_equal, 0xBB}, {XK_comma, 0xBC}, {XK_minus, 0xBD},
     {XK_period, 0xBE}, {XK_slash, 0xBF}, {XK_grave, 0xC0}, {XK_bracketleft, 0xDB},
     {XK_backslash, 0xDC}, {XK_bracketright, 0xDD}, {XK_apostrophe, 0xDE}, {XK_less, 0xE2},
+    {XK_plus, 0xBB},  // VK_OEM_PLUS is the '+' key of every layout
 };
+
+// VK_OEM_8, the code Windows' layouts give keys of miscellaneous characters.
+static const int tw_x11_other_character_key = 0xDF;
+
+// Keysyms that type a character: Latin-1 and the legacy character sets,
+// dead keys, and the Unicode keysyms; not the keyboard's function keys.
+static bool tw_x11_character_keysym(KeySym sym) {
+    return (sym >= 0x20 && sym < 0xFE00) || (sym >= XK_dead_grave && sym <= 0xFE8F) ||
+           (sym & 0xFF000000ul) == 0x01000000ul;
+}
 
 // The key's own symbol, unshifted, so that letters are lower case whatever
 // Shift and Caps Lock say; only the keypad goes by its current symbol,
@@ -115,6 +134,17 @@ int tw_x11_translate_key(XKeyEvent *event) {
     if (sym == XK_space) return ' ';
     for (const auto &entry : tw_x11_key_table)
         if (entry.sym == sym) return entry.code;
+    // NOTE: Windows layouts give the keys of the top row the digit codes
+    // whatever they type unshifted (the French layout's é key is '2'); X
+    // has the digit on the shifted level there (setxkbmap fr: eacute, then
+    // 2). Any other key that types a character Windows has no code for
+    // arrives under Wine as VK_OEM_8, 223 (é through xdotool's spare
+    // keycode, FINDINGS.md o); here it had no key callback at all. A real
+    // Windows layout may give one of the other OEM codes for it, which only
+    // a table per layout could tell.
+    KeySym shifted = XLookupKeysym(event, 1);
+    if (shifted >= XK_0 && shifted <= XK_9) return static_cast<int>(shifted);
+    if (tw_x11_character_keysym(sym)) return tw_x11_other_character_key;
     return -1;
 }
 

@@ -1,26 +1,34 @@
 // Fullscreen and back. With a window manager the desktop conventions ask it
 // to do the work; without one the window simply covers the screen, since
 // nothing else would move or stack it.
+#include <poll.h>
+#include <time.h>
+
 #include "internal.h"
 
 static void tw_x11_send_wm_state(long action);
 static void tw_x11_client_corner(int *x, int *y);
+static void tw_x11_await_size(int width, int height);
 
+// Before twOpenWindow there is no window to move: as on Windows, where the
+// calls on a null window fail, nothing happens and the corner saved is 0, 0.
 void tw_platform_fullscreen() {
     TwX11 &p = tw.x11;
+    tw.saved_x = tw.saved_y = 0;
+    if (!p.window) return;
     tw_window_pos(&tw.saved_x, &tw.saved_y);
     tw_x11_client_corner(&p.saved_client_x, &p.saved_client_y);
     p.fullscreen_by_wm = tw_x11_window_manager_running();
+    int width, height;
+    tw_screen_size(&width, &height);
     if (p.fullscreen_by_wm) {
         tw_x11_send_wm_state(1);  // _NET_WM_STATE_ADD
     } else {
-        int width, height;
-        tw_screen_size(&width, &height);
         XMoveResizeWindow(p.display, p.window, 0, 0, static_cast<unsigned>(width),
                           static_cast<unsigned>(height));
         XRaiseWindow(p.display, p.window);
     }
-    XFlush(p.display);
+    tw_x11_await_size(width, height);
 }
 
 // The size is a client size, as twOpenWindow's is. Leaving fullscreen puts
@@ -39,8 +47,52 @@ int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
     }
     XMoveResizeWindow(p.display, p.window, x, y, static_cast<unsigned>(width),
                       static_cast<unsigned>(height));
-    XFlush(p.display);
+    tw_x11_await_size(width, height);
     return 1;
+}
+
+static long long tw_x11_now_ms() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// NOTE: SetWindowPos sends WM_SIZE before it returns, so on Windows the
+// resize callback runs nested inside twFullscreen and twResizeWindow; X
+// reports the new size with a ConfigureNotify some time later. Without a
+// window manager the server has answered by the time XSync returns; openbox
+// answers a fullscreen or a resize within a few milliseconds on an idle
+// Xvfb, but a window manager may take as long as it likes (or refuse). So
+// the new size is waited for, a bounded time, and only the window's
+// ConfigureNotify events are taken from the queue meanwhile, in their order:
+// input and everything else stay queued for the loop, as Windows' posted
+// messages do. A size that comes after the bound arrives in the loop.
+static void tw_x11_await_size(int width, int height) {
+    TwX11 &p = tw.x11;
+    const long long bound_ms = 200;
+    XSync(p.display, False);
+    int current_width = 0, current_height = 0;
+    tw_client_size(&current_width, &current_height);
+    bool reached = false;
+    long long deadline = tw_x11_now_ms() + bound_ms;
+    for (;;) {
+        XEvent event;
+        while (p.window && XCheckTypedWindowEvent(p.display, p.window, ConfigureNotify, &event)) {
+            tw_event_size(event.xconfigure.width, event.xconfigure.height);
+            if (event.xconfigure.width == width && event.xconfigure.height == height)
+                reached = true;
+        }
+        // Nothing to wait for when the size was already that one, or the
+        // window went away inside the resize callback.
+        if (reached || !p.window) return;
+        if (current_width == width && current_height == height && tw.win_width == width &&
+            tw.win_height == height)
+            return;
+        long long left = deadline - tw_x11_now_ms();
+        if (left <= 0) return;
+        pollfd connection = {ConnectionNumber(p.display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left));
+    }
 }
 
 static void tw_x11_send_wm_state(long action) {

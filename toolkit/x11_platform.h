@@ -44,8 +44,12 @@ struct TwX11 {
     int saved_client_y = 0;
     int fullscreen_by_wm = 0;
 
-    // The code of the last X error caught while errors were trapped.
+    // The code of the first X error since errors were trapped.
     int error_code = 0;
+
+    // Unmapped by someone else (a window manager minimising it): the core
+    // has been told 0 by 0 and iconified, and the next map undoes both.
+    int iconified = 0;
 };
 #define TW_PLATFORM_STATE TwX11 x11
 
@@ -62,8 +66,9 @@ void tw_x11_input_event(XEvent *event);
 void tw_x11_open_input_context();
 int tw_x11_translate_key(XKeyEvent *event);
 
-// X errors reach tw_x11_error_handler between trap and untrap instead of
-// ending the process; untrap syncs and returns the code of the first one.
+// Every X error of the connection reaches tw_x11_error_handler, which only
+// records it; untrap syncs and returns the code of the first one since trap.
+int tw_x11_error_handler(Display *display, XErrorEvent *error);
 void tw_x11_trap_errors();
 int tw_x11_untrap_errors();
 

@@ -7,13 +7,24 @@
 #include "internal.h"
 
 static void tw_x11_set_properties(const char *title);
+
+// NOTE: X refuses a window of width or height 0 (XCreateWindow: BadValue),
+// where Windows makes one of its minimum size; a negative int becomes a huge
+// unsigned one on the wire. So the configured size counts as at least 1.
+static int tw_x11_length(int configured) { return configured < 1 ? 1 : configured; }
 static void tw_x11_wait_until_mapped();
 static void tw_x11_destroy_window();
+static void tw_x11_window_gone();
+static void tw_x11_iconified();
+static void tw_x11_restored();
 
 // The X window is the client area: its corner goes on (init_x, init_y) and
 // its size is the configured one; a window manager puts its frame around it.
 void tw_platform_open_window(const char *title) {
     TwX11 &p = tw.x11;
+    // Before twInit there is no connection, as there is no window class on
+    // Windows, where the same misuse ends with this message.
+    if (!p.display) tw_fatal("Failed to create window\n");
     tw_glx_choose(tw.display_mode);
 
     XSetWindowAttributes attributes = {};
@@ -25,8 +36,8 @@ void tw_platform_open_window(const char *title) {
                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
     tw_x11_trap_errors();
     p.window = XCreateWindow(p.display, p.root, tw.init_x, tw.init_y,
-                             static_cast<unsigned>(tw.init_width),
-                             static_cast<unsigned>(tw.init_height), 0, p.visual->depth,
+                             static_cast<unsigned>(tw_x11_length(tw.init_width)),
+                             static_cast<unsigned>(tw_x11_length(tw.init_height)), 0, p.visual->depth,
                              InputOutput, p.visual->visual,
                              CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     if (tw_x11_untrap_errors() != 0 || !p.window) tw_fatal("Failed to create window\n");
@@ -60,8 +71,8 @@ static void tw_x11_set_properties(const char *title) {
     size_hints.flags = USPosition | PPosition | USSize | PSize | PWinGravity;
     size_hints.x = tw.init_x;
     size_hints.y = tw.init_y;
-    size_hints.width = tw.init_width;
-    size_hints.height = tw.init_height;
+    size_hints.width = tw_x11_length(tw.init_width);
+    size_hints.height = tw_x11_length(tw.init_height);
     size_hints.win_gravity = StaticGravity;  // the corner is the client area's, not the frame's
     XSetWMNormalHints(p.display, p.window, &size_hints);
 
@@ -110,6 +121,14 @@ void tw_x11_dispatch(XEvent *event) {
     // The input method may take an event for itself; a key it takes still
     // reaches the key callbacks, only its text is the method's.
     bool filtered = XFilterEvent(event, None) == True;
+    // A new keyboard mapping (a layout switch, or a keycode that xdotool
+    // binds for a symbol the layout lacks) is for the whole connection.
+    // Where the server has XKB, Xlib follows it without this (setxkbmap
+    // under the running keys test needed nothing); without XKB it must.
+    if (event->type == MappingNotify) {
+        XRefreshKeyboardMapping(&event->xmapping);
+        return;
+    }
     if (event->xany.window != p.window || !p.window) return;
     if (event->type == KeyPress || event->type == KeyRelease) {
         tw_x11_key_event(&event->xkey, filtered);
@@ -124,10 +143,18 @@ void tw_x11_dispatch(XEvent *event) {
         tw_event_size(event->xconfigure.width, event->xconfigure.height);
         return;
     case MapNotify:
+        if (p.iconified) {
+            tw_x11_restored();
+            return;
+        }
         tw_event_visibility(1);
         return;
     case UnmapNotify:
-        tw_event_visibility(0);
+        tw_x11_iconified();
+        return;
+    case DestroyNotify:
+        // Another client destroyed the window: the close, without the asking.
+        if (event->xdestroywindow.window == p.window) tw_x11_window_gone();
         return;
     case ClientMessage:
         if (event->xclient.message_type == p.wm_protocols &&
@@ -142,19 +169,55 @@ void tw_x11_dispatch(XEvent *event) {
 // the window goes, and the loop ends after this event.
 static void tw_x11_destroy_window() {
     TwX11 &p = tw.x11;
+    Window window = p.window;
+    tw_x11_window_gone();
+    XDestroyWindow(p.display, window);
+    XFlush(p.display);
+}
+
+static void tw_x11_window_gone() {
+    TwX11 &p = tw.x11;
     tw_glx_release_context();
     if (p.ic) XDestroyIC(p.ic);
     p.ic = nullptr;
-    XDestroyWindow(p.display, p.window);
-    XFlush(p.display);
     p.window = 0;
     tw_event_destroyed();
 }
 
+// NOTE: minimising on Windows sends WM_SIZE 0 by 0 and leaves the window
+// shown (FINDINGS.md o), so drawing goes on and the loop still blocks once
+// the pending frame is drawn; on X a window manager minimises by unmapping
+// the window (openbox under xdotool windowminimize: UnmapNotify, WM_STATE
+// Iconic). Counting that unmap as hidden stopped drawing and left the
+// pending redraw polled for ever, a busy loop. The toolkit never unmaps its window itself,
+// so every unmap is someone else's minimising (or hiding, as xdotool
+// windowunmap without a window manager does), and it is told as Windows
+// tells a minimise: the size 0 by 0, then visibility 0, `visible` kept.
+static void tw_x11_iconified() {
+    TwX11 &p = tw.x11;
+    if (p.iconified || !tw.visible) return;  // before the first map it means nothing
+    p.iconified = 1;
+    tw_event_size(0, 0);
+    tw_event_iconified(1);
+}
+
+// Back from minimised: the real size, then visibility 1, as Windows'
+// WM_SIZE with SIZE_RESTORED.
+static void tw_x11_restored() {
+    TwX11 &p = tw.x11;
+    p.iconified = 0;
+    int width, height;
+    tw_client_size(&width, &height);
+    tw_event_size(width, height);
+    if (!p.window) return;
+    tw_event_iconified(0);
+}
+
+// A minimised window's client area is 0 by 0 on Windows.
 void tw_client_size(int *width, int *height) {
     TwX11 &p = tw.x11;
     XWindowAttributes attributes = {};  // no window: 0 by 0
-    if (p.window) XGetWindowAttributes(p.display, p.window, &attributes);
+    if (p.window && !p.iconified) XGetWindowAttributes(p.display, p.window, &attributes);
     *width = attributes.width;
     *height = attributes.height;
 }
