@@ -11,7 +11,7 @@ target_link_libraries(clearswap PRIVATE tarnwick)
 
 list(TRANSFORM TW_DEMO_SOURCES PREPEND ${TW_ROOT}/ OUTPUT_VARIABLE tw_scene_fps_demo)
 add_executable(scene_fps ${TW_ROOT}/bench/scene_fps/scene_fps.cpp ${tw_scene_fps_demo})
-target_include_directories(scene_fps PRIVATE ${TW_ROOT}/demo)
+target_include_directories(scene_fps PRIVATE ${TW_ROOT}/demo ${TW_ROOT}/shapes)
 target_link_libraries(scene_fps PRIVATE tarnwick)
 
 add_executable(pixelwait ${TW_ROOT}/bench/pixelwait.c)

@@ -5,7 +5,7 @@ target_include_directories(tw_sim PUBLIC tests/sim/include tests/sim)
 
 set(TW_PLATFORM_LIBS tw_sim)
 include(cmake/library.cmake)
-tw_backend_win32()
+tw_backend(WIN32)
 
 if(NOT TW_BUILD_TESTS)
   return()

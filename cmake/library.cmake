@@ -13,11 +13,11 @@ target_include_directories(tarnwick PUBLIC
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(tarnwick PUBLIC ${TW_PLATFORM_LIBS})
 
-# The Win32 backend's record: the library's sources and the in-tree tests,
-# which read its sub-record, see the same choice.
-function(tw_backend_win32)
-  target_compile_definitions(tarnwick PRIVATE TW_BACKEND_WIN32)
+# The backend's record: the library's sources and the in-tree tests, which
+# read its sub-record, see the same choice (TW_BACKEND_WIN32, TW_BACKEND_X11).
+function(tw_backend name)
+  target_compile_definitions(tarnwick PRIVATE TW_BACKEND_${name})
   if(TARGET tw_internals)
-    target_compile_definitions(tw_internals INTERFACE TW_BACKEND_WIN32)
+    target_compile_definitions(tw_internals INTERFACE TW_BACKEND_${name})
   endif()
 endfunction()

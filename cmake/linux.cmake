@@ -1,39 +1,41 @@
 # The native Linux build: the neutral core with the X11/GLX backend, the
-# shapes and the demo against the distribution's Xlib and GL; and the core's
-# own tests against a scripted backend.
-if(NOT DEFINED TW_ROOT)
-  set(TW_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+# shapes and the demo against the distribution's Xlib and GL, installed like
+# the Windows build; and the backend's tests on real X servers.
+set(TW_ROOT ${PROJECT_SOURCE_DIR})
+
+set(TW_X11_SOURCES
+  toolkit/x11_init.cpp
+  toolkit/x11_window.cpp
+  toolkit/x11_input.cpp
+  toolkit/x11_placement.cpp
+  toolkit/glx_context.cpp)
+set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES})
+# Plain library names, so that the package files and tarnwick.pc name them
+# as a user's own link line would (libGL is the distribution's dispatcher).
+set(TW_PLATFORM_LIBS GL X11)
+
+include(cmake/library.cmake)
+tw_backend(X11)
+include(cmake/install.cmake)
+
+if(PROJECT_IS_TOP_LEVEL OR TW_BUILD_TESTS)
+  add_executable(tarnwick-demo demo/main.cpp ${TW_DEMO_SOURCES})
+  target_include_directories(tarnwick-demo PRIVATE shapes)
+  target_link_libraries(tarnwick-demo PRIVATE tarnwick)
+endif()
+
+if(NOT TW_BUILD_TESTS)
+  return()
 endif()
 
 find_package(X11 REQUIRED)
 set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
 
-set(TW_CORE_SOURCES
-  ${TW_ROOT}/toolkit/init.cpp
-  ${TW_ROOT}/toolkit/loop.cpp
-  ${TW_ROOT}/toolkit/query.cpp
-  ${TW_ROOT}/toolkit/fatal.cpp
-  ${TW_ROOT}/toolkit/events.cpp)
-set(TW_X11_SOURCES
-  ${TW_ROOT}/toolkit/x11_init.cpp
-  ${TW_ROOT}/toolkit/x11_window.cpp
-  ${TW_ROOT}/toolkit/x11_input.cpp
-  ${TW_ROOT}/toolkit/x11_placement.cpp
-  ${TW_ROOT}/toolkit/glx_context.cpp)
+# The public header must compile as C, from the library's include path alone.
+add_library(tarnwick_header_c OBJECT tests/header_c.c)
+target_link_libraries(tarnwick_header_c PRIVATE tarnwick)
 
-add_library(tarnwick STATIC ${TW_CORE_SOURCES} ${TW_X11_SOURCES} ${TW_SHAPES_SOURCES})
-target_include_directories(tarnwick PUBLIC ${TW_ROOT}/toolkit ${TW_ROOT}/shapes)
-target_compile_definitions(tarnwick PRIVATE TW_BACKEND_X11)
-target_link_libraries(tarnwick PUBLIC OpenGL::OpenGL OpenGL::GLX X11::X11)
-
-add_executable(tarnwick-demo ${TW_ROOT}/demo/main.cpp ${TW_DEMO_SOURCES})
-target_link_libraries(tarnwick-demo PRIVATE tarnwick)
-
-add_library(tarnwick_header_c OBJECT ${TW_ROOT}/tests/header_c.c)
-target_include_directories(tarnwick_header_c PRIVATE ${TW_ROOT}/toolkit)
-
-enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 include(${TW_ROOT}/tests/core/core.cmake)

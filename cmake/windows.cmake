@@ -8,7 +8,7 @@ if(NOT MSVC)
 endif()
 
 include(cmake/library.cmake)
-tw_backend_win32()
+tw_backend(WIN32)
 include(cmake/install.cmake)
 
 if(PROJECT_IS_TOP_LEVEL OR TW_BUILD_TESTS)
