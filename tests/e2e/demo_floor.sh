@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# The demo end to end under Wine: it opens its 1024 x 768 window, draws the
-# lit floor below a black sky, and ends with status 0 and nothing on either
-# standard stream when its window is asked to close with WM_CLOSE, as its
-# close button would. The client area's screenshot is kept as
-# $TW_BUILD/demo.png.
+# The demo end to end: it opens its 1024 x 768 window where the toolkit
+# places it (its corner at one eighth of the screen), draws the lit floor
+# below a black sky, and ends with status 0 and nothing on either standard
+# stream when its window is asked to close as its close button would. The
+# client area's screenshot is kept as $TW_BUILD/demo.png.
 source "$(dirname "$0")/demo_session.bash"
 
 : "${TW_BUILD:?}"
-post_close=$TW_BUILD/post_close.exe
 shot=$TW_BUILD/demo.png
 
-[[ -f $post_close ]] || { fail "$post_close is missing (built by the Windows build)"; exit 1; }
-
 demo_start
-# A wrong size or first frame is reported, and what is there is still judged.
+# A wrong size, place or first frame is reported, and what is there is
+# still judged.
 expect_default_size || true
+read -r screen_w screen_h < <(screen_size)
+read -r corner_x corner_y < <(expected_corner "$screen_w" "$screen_h")
+[[ "$WX $WY" == "$corner_x $corner_y" ]] ||
+    fail "the client area's corner is at $WX,$WY, expected $corner_x,$corner_y for $program_name"
 
 # True when the awk expression over r, g, b, v holds.
 holds() { awk -v r="${r:-0}" -v g="${g:-0}" -v b="${b:-0}" -v v="${v:-0}" "BEGIN { exit !($1) }"; }
@@ -45,12 +47,9 @@ for region in "$floor_left" "$floor_right"; do
     v=$sd holds 'v < 0.02' || fail "floor $region is not evenly lit (deviation $sd)"
 done
 
-# Close it the way the close button does: WM_CLOSE to the window.
-if ! OUT=$session_dir/close.stdout ERR=$session_dir/close.stderr \
-    "$TW_SOURCE/tools/wine-exec" "$TW_WINE_DIR" --timeout 30 "$post_close" Tarnwick "tarnwick test"; then
-    fail "post_close: $(cat "$session_dir/close.stderr")"
-fi
-demo_expect_clean_exit "WM_CLOSE"
+# Close it the way the close button does.
+window_close
+demo_expect_clean_exit "the close"
 [[ ! -s $session_dir/stdout ]] || fail "standard output: $(head -c 300 "$session_dir/stdout")"
 echo "demo: window ${WW}x${WH} at $WX,$WY, sky $sky, exit status $demo_status; screenshot $shot"
 

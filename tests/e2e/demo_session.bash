@@ -1,8 +1,14 @@
 # Shared by the end-to-end scripts (sourced, not run: ctest picks up *.sh
-# only). Starts the demo under the Wine of $TW_WINE_DIR, finds its window,
-# feeds it real X input through xdotool and judges it by its exit status,
-# standard error, window geometry, screenshots of its client area and the
-# CPU time it uses.
+# only). Starts the demo on the X server of $TW_WINE_DIR (made by
+# tools/wine-up), finds its window, feeds it real X input through xdotool
+# and judges it by its exit status, standard error, window geometry,
+# screenshots of its client area and the CPU time it uses.
+#
+# TW_BACKEND names the build that $TW_DEMO is: WIN32 (the default), the
+# Windows program, run under the Wine of $TW_WINE_DIR; or X11, the native
+# program, run directly on the same kind of server (wine-up --x-only is
+# enough). The scripts are the same for both; what differs between the two
+# is said once, in the block below that starts "The backends".
 #
 # With TW_WM=openbox the session runs openbox, with its default settings and
 # key bindings, for as long as the script runs; otherwise the X server must
@@ -20,6 +26,7 @@ set -euo pipefail
 : "${TW_WINE_DIR:?}" "${TW_DEMO:?}" "${TW_SOURCE:?}"
 # shellcheck disable=SC1091
 source "$TW_WINE_DIR/env"
+backend=${TW_BACKEND:-WIN32}
 
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/tw-e2e-$(basename "$0" .sh).XXXXXX")
 session_wm=${TW_WM:-}
@@ -105,6 +112,56 @@ session_end() {
 }
 trap session_end EXIT
 
+# The backends, and what legitimately differs between them.
+#
+# program_exec PROGRAM ARGS... replaces the calling (background) shell with
+# the program: `wine` replaces itself with the Windows process, so either
+# way $! is the program itself, whose /proc entry tells its CPU time and
+# memory. Its outputs go to files, never to a pipe that Wine's helper
+# processes would keep open.
+#
+# expected_corner prints where the client area's corner is placed on a
+# screen of $1 x $2: the toolkit puts the window's corner at one eighth of
+# the screen. The native window is the client area, so that is its corner.
+# The Windows build places the outer frame there, and Wine without a window
+# manager still lays the client area out inside the frame it would have
+# (4-pixel borders, a 19-pixel caption): 4 and 23 pixels further on.
+#
+# window_close asks the demo's window to close the way its close button
+# would: WM_CLOSE posted to the Windows window (tools/post-close), or the
+# window manager's WM_DELETE_WINDOW sent to the X window (tools/x11-close).
+#
+# program_name is how the scripts call the program in their messages.
+case $backend in
+WIN32)
+    program_exec() { exec wine "$@"; }
+    expected_corner() { echo $(($1 / 8 + 4)) $(($2 / 8 + 23)); }
+    window_close() {
+        local post_close=${TW_BUILD:?}/post_close.exe
+        [[ -f $post_close ]] || { fail "$post_close is missing (built by the Windows build)"; return 1; }
+        OUT=$session_dir/close.stdout ERR=$session_dir/close.stderr \
+            "$TW_SOURCE/tools/wine-exec" "$TW_WINE_DIR" --timeout 30 "$post_close" Tarnwick "tarnwick test" ||
+            { fail "post_close: $(cat "$session_dir/close.stderr")"; return 1; }
+    }
+    program_name="the Windows program under Wine"
+    ;;
+X11)
+    program_exec() { exec "$@"; }
+    expected_corner() { echo $(($1 / 8)) $(($2 / 8)); }
+    window_close() {
+        local x11_close=${TW_BUILD:?}/x11-close
+        [[ -x $x11_close ]] || { fail "$x11_close is missing (built by the native build)"; return 1; }
+        "$x11_close" "tarnwick test" >"$session_dir/close.stdout" 2>"$session_dir/close.stderr" ||
+            { fail "x11-close: $(cat "$session_dir/close.stderr")"; return 1; }
+    }
+    program_name="the native program"
+    ;;
+*)
+    fail "TW_BACKEND=$backend: WIN32 (under Wine) or X11 (native)"
+    exit 1
+    ;;
+esac
+
 case $session_wm in
 "")
     other=$(running_wm)
@@ -141,12 +198,10 @@ wm_expect_active() {
 }
 
 # Starts the demo with the given switches, waits for its window and gives it
-# the keyboard focus by pointing at its centre and clicking. The outputs go
-# to files, never to a pipe that Wine's helper processes would keep open;
-# `wine` replaces itself with the Windows process, so $demo_pid is the demo
-# itself, whose /proc entry tells its CPU time and memory.
+# the keyboard focus by pointing at its centre and clicking. $demo_pid is the
+# program itself (program_exec).
 demo_start() {
-    wine "$TW_DEMO" "$@" </dev/null >"$session_dir/stdout" 2>"$session_dir/stderr" &
+    program_exec "$TW_DEMO" "$@" </dev/null >"$session_dir/stdout" 2>"$session_dir/stderr" &
     demo_pid=$!
     if ! read -r WX WY WW WH < <(geometry 60); then
         fail "no window"

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# The events example under Wine with real X input: arrows and F-keys with
-# and without Shift and their releases, letters with their characters, hover,
-# the wheel, typed non-ASCII text (Latin, Cyrillic, Greek and one character
+# The events example with real X input: arrows and F-keys with and without
+# Shift and their releases, letters with their characters, hover, the
+# wheel, typed non-ASCII text (Latin, Cyrillic, Greek and one character
 # beyond the BMP), a drag, and minimise and restore. Every line the example
 # prints after the focusing click must be exactly the one the input calls
 # for, in order.
-TW_DEMO=${TW_BUILD:?}/examples/tarnwick-events.exe
 source "$(dirname "$0")/demo_session.bash"
 
+case $backend in
+WIN32) events=${TW_BUILD:?}/examples/tarnwick-events.exe ;;
+X11) events=${TW_BUILD:?}/examples/tarnwick-events ;;
+esac
 title="tarnwick events"
 out=$session_dir/stdout
-wine "$TW_DEMO" </dev/null >"$out" 2>"$session_dir/stderr" &
+program_exec "$events" </dev/null >"$out" 2>"$session_dir/stderr" &
 demo_pid=$!
 if ! read -r WX WY WW WH < <("$TW_SOURCE/tools/wine-window" "$TW_WINE_DIR" "$title" 60); then
     fail "no window"
@@ -29,9 +32,13 @@ xdotool click 1
 sleep 0.5
 skip=$(wc -l <"$out")
 
-# Minimising and restoring as a window manager would: by the WM_STATE
-# property of the window, which Wine watches (FINDINGS.md section o). Wine
-# ignores the first change out of the withdrawn state, so Normal comes first.
+# Minimising and restoring. Under Wine: as a window manager would, by the
+# WM_STATE property of the window, which Wine watches (FINDINGS.md section
+# o); Wine ignores the first change out of the withdrawn state, so Normal
+# comes first. The native window: under a window manager, by asking it
+# (the iconify request of the conventions, and activation to restore);
+# without one the script does what a manager does on its own, sets
+# WM_STATE and unmaps the window, then sets it back and maps it.
 wm_state() {
     python3 - "$1" "$2" <<'PY'
 import ctypes, sys
@@ -54,6 +61,16 @@ PY
 xid=$(xdotool search --name "^$title\$" | head -1)
 
 # Key codes: Left 0xFF51, F1 0xFFBE, F10 0xFFC7, F12 0xFFC9, Shift 16.
+# The lines are the Windows build's, and the native build owes the same.
+# KNOWN FAILURE of the native build (the X11 backend, not this script), on
+# the bare server and under openbox alike: minimising and restoring print
+# only "visibility 0" and "visibility 1", without "resize 0 0" before the
+# first and "resize 400 300" before the second (Windows reports the
+# minimised client area as 0 x 0 and the restored one as it was; the
+# backend passes on the unmap and the map alone); and Esc, whose key
+# callback quits, is followed by "char U+001B" (on Windows its WM_CHAR is a
+# later message that the finished loop never retrieves; the backend
+# dispatches the text of the same key event after the callback quit).
 expected=(
     "special 65361 100 50" "special up 65361 100 50"
     "key 16 100 50" "special 65361 100 50" "key up 16 100 50" "special up 65361 100 50"
@@ -85,11 +102,25 @@ at 170 90
 sleep 0.2
 xdotool mouseup 3
 sleep 0.3
-wm_state "$xid" 1
+minimise() {
+    case $backend/$session_wm in
+    WIN32/*) wm_state "$xid" 3 ;;
+    X11/) wm_state "$xid" 3 && xdotool windowunmap "$xid" ;;
+    X11/*) xdotool windowminimize "$xid" ;;
+    esac
+}
+restore() {
+    case $backend/$session_wm in
+    WIN32/*) wm_state "$xid" 1 ;;
+    X11/) wm_state "$xid" 1 && xdotool windowmap "$xid" ;;
+    X11/*) xdotool windowactivate "$xid" ;;
+    esac
+}
+[[ $backend == X11 ]] || wm_state "$xid" 1
 sleep 0.5
-wm_state "$xid" 3
+minimise
 sleep 1
-wm_state "$xid" 1
+restore
 sleep 1
 at 60 70
 sleep 0.3
@@ -100,6 +131,8 @@ demo_expect_clean_exit "Escape"
 # which Wine reports as virtual key 0xDF (223) and, once the keymap changes
 # again, without its release (FINDINGS.md section o). Those key lines say
 # nothing about the text and are left out; the characters are compared.
+# (Natively the spare key's symbol is the character itself, a key with no
+# Windows code, so no key line comes for it.)
 # The C runtime's text mode ends each line with CR LF.
 got=$(tail -n +$((skip + 1)) "$out" | tr -d '\r' | grep -Ev '^key( up)? 223 ' || true)
 want=$(printf '%s\n' "${expected[@]}")

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The quitting keys end the demo with status 0 and nothing on standard error.
-# Alt+F4 is a system key the toolkit consumes: on the bare X server it
-# reaches the demo, which goes on running; under a window manager it is the
-# manager's close, which asks the window to close as its close button would,
-# and the demo ends with status 0.
+# Alt+F4 on the bare X server reaches the demo as the keys Alt and F4, from
+# either build alike (the events example prints "key 18" and "special
+# 65473" for it under Wine and natively), and the demo ignores them and
+# goes on running; under a window manager it is the manager's close, which
+# asks the window to close as its close button would (WM_DELETE_WINDOW,
+# which Wine turns into the Windows close), and the demo ends with status 0.
 source "$(dirname "$0")/demo_session.bash"
 
 for keys in q shift+q Escape; do
