@@ -62,15 +62,10 @@ xid=$(xdotool search --name "^$title\$" | head -1)
 
 # Key codes: Left 0xFF51, F1 0xFFBE, F10 0xFFC7, F12 0xFFC9, Shift 16.
 # The lines are the Windows build's, and the native build owes the same.
-# KNOWN FAILURE of the native build (the X11 backend, not this script), on
-# the bare server and under openbox alike: minimising and restoring print
-# only "visibility 0" and "visibility 1", without "resize 0 0" before the
-# first and "resize 400 300" before the second (Windows reports the
-# minimised client area as 0 x 0 and the restored one as it was; the
-# backend passes on the unmap and the map alone); and Esc, whose key
-# callback quits, is followed by "char U+001B" (on Windows its WM_CHAR is a
-# later message that the finished loop never retrieves; the backend
-# dispatches the text of the same key event after the callback quit).
+# Minimising and restoring report the client area as 0 x 0 and then as it
+# was, on both backends; Esc, whose key callback quits, types no character
+# after it (on Windows its WM_CHAR is a later message that the finished loop
+# never retrieves, and the X11 backend holds the text back once quit is set).
 expected=(
     "special 65361 100 50" "special up 65361 100 50"
     "key 16 100 50" "special 65361 100 50" "key up 16 100 50" "special up 65361 100 50"
