@@ -14,20 +14,6 @@
 
 #include "tarnwick.h"
 
-// Moves to tarnwick.h on merge: the setters for the slots that the window
-// events already reach, the wheel and typed text.
-extern "C" {
-typedef void (*TwWheelFn)(int delta, int x, int y);
-typedef void (*TwCharFn)(unsigned int codepoint);
-void twOnKeyUp(TwKeyFn fn);
-void twOnSpecial(TwKeyFn fn);
-void twOnSpecialUp(TwKeyFn fn);
-void twOnHover(TwMotionFn fn);
-void twOnVisibility(TwVisibilityFn fn);
-void twOnWheel(TwWheelFn fn);  // delta 120 a notch, positive away from the user
-void twOnChar(TwCharFn fn);    // Unicode code point of typed text
-}
-
 #if defined(TW_BACKEND_WIN32)
 #include "win32_platform.h"
 #elif defined(TW_BACKEND_X11)
