@@ -2,7 +2,7 @@
  * Tarnwick: one OpenGL window, its callbacks, a few queries, and solid shapes.
  *
  * Usage, in this order:
- *   twInit(&argc, argv);                    registers the window class
+ *   twInit(&argc, argv);                    registers the window class, or opens the display
  *   twSetWindowSize(w, h);                  optional: client size (default 256 x 256)
  *   twSetDisplayMode(TW_MODE_DOUBLE | ...); optional: framebuffer features
  *   twOpenWindow("title");                  window shown, GL context current
@@ -11,10 +11,11 @@
  *
  * Callbacks are plain function pointers with integer arguments and no user data.
  * A null slot drops its event. They run on the thread that calls twRun, inside
- * message dispatch or nested inside twOpenWindow, twFullscreen and
- * twResizeWindow, whose platform calls deliver messages synchronously. Drawing
- * happens only in the main loop, never inside the window procedure; a redraw
- * request is coalesced into one call of the draw callback.
+ * event dispatch or nested inside twOpenWindow, twFullscreen and
+ * twResizeWindow, which deliver the window's new size before they return (on
+ * X11 within a bounded wait for the window manager). Drawing happens only in
+ * the main loop, never while an event is handled; a redraw request is
+ * coalesced into one call of the draw callback. docs/api.md is the reference.
  *
  * Errors: nothing returns an error code. A condition the toolkit cannot go on
  * from writes one fixed message to standard error and ends the process with
@@ -23,7 +24,8 @@
  * Shapes draw into the current context as immediate-mode GL_QUADS with
  * normals and texture coordinates; they must be called outside glBegin/glEnd.
  *
- * This header is platform-neutral: it names no window-system or GL type.
+ * This header is platform-neutral: it names no window-system or GL type. The
+ * same program builds for Windows (Win32 and WGL) and for X11 with GLX.
  */
 #ifndef TARNWICK_H
 #define TARNWICK_H
