@@ -17,9 +17,7 @@ find_package(benchmark QUIET)
 add_library(tw_demo STATIC ${TW_DEMO_SOURCES})
 target_link_libraries(tw_demo PUBLIC tarnwick tw_internals)
 
-# The public header must compile as C, from the library's include path alone.
-add_library(tarnwick_header_c OBJECT tests/header_c.c)
-target_link_libraries(tarnwick_header_c PRIVATE tarnwick)
+tw_header_check()
 
 include(GoogleTest)
 file(GLOB TW_UNIT_TESTS CONFIGURE_DEPENDS tests/unit/*.cpp)

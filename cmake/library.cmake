@@ -21,3 +21,21 @@ function(tw_backend name)
     target_compile_definitions(tw_internals INTERFACE TW_BACKEND_${name})
   endif()
 endfunction()
+
+# What a build for a real platform adds to the library: its install rules
+# and the demo, which a parent project that only wants the library is spared.
+macro(tw_real_platform name)
+  tw_backend(${name})
+  include(cmake/install.cmake)
+  if(PROJECT_IS_TOP_LEVEL OR TW_BUILD_TESTS)
+    add_executable(tarnwick-demo demo/main.cpp ${TW_DEMO_SOURCES})
+    target_include_directories(tarnwick-demo PRIVATE shapes)
+    target_link_libraries(tarnwick-demo PRIVATE tarnwick)
+  endif()
+endmacro()
+
+# The public header must compile as C, from the library's include path alone.
+function(tw_header_check)
+  add_library(tarnwick_header_c OBJECT tests/header_c.c)
+  target_link_libraries(tarnwick_header_c PRIVATE tarnwick)
+endfunction()

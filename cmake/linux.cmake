@@ -15,14 +15,7 @@ set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES})
 set(TW_PLATFORM_LIBS GL X11)
 
 include(cmake/library.cmake)
-tw_backend(X11)
-include(cmake/install.cmake)
-
-if(PROJECT_IS_TOP_LEVEL OR TW_BUILD_TESTS)
-  add_executable(tarnwick-demo demo/main.cpp ${TW_DEMO_SOURCES})
-  target_include_directories(tarnwick-demo PRIVATE shapes)
-  target_link_libraries(tarnwick-demo PRIVATE tarnwick)
-endif()
+tw_real_platform(X11)
 
 if(NOT TW_BUILD_TESTS)
   return()
@@ -32,9 +25,7 @@ find_package(X11 REQUIRED)
 set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
 
-# The public header must compile as C, from the library's include path alone.
-add_library(tarnwick_header_c OBJECT tests/header_c.c)
-target_link_libraries(tarnwick_header_c PRIVATE tarnwick)
+tw_header_check()
 
 find_package(GTest REQUIRED)
 include(GoogleTest)

@@ -8,22 +8,13 @@ if(NOT MSVC)
 endif()
 
 include(cmake/library.cmake)
-tw_backend(WIN32)
-include(cmake/install.cmake)
-
-if(PROJECT_IS_TOP_LEVEL OR TW_BUILD_TESTS)
-  add_executable(tarnwick-demo demo/main.cpp ${TW_DEMO_SOURCES})
-  target_include_directories(tarnwick-demo PRIVATE shapes)
-  target_link_libraries(tarnwick-demo PRIVATE tarnwick)
-endif()
+tw_real_platform(WIN32)
 
 if(NOT TW_BUILD_TESTS)
   return()
 endif()
 
-# The public header must compile as C, from the library's include path alone.
-add_library(tarnwick_header_c OBJECT tests/header_c.c)
-target_link_libraries(tarnwick_header_c PRIVATE tarnwick)
+tw_header_check()
 
 include(${PROJECT_SOURCE_DIR}/tests/windows/tests.cmake)
 include(${PROJECT_SOURCE_DIR}/tests/consumer/tests.cmake)
