@@ -67,6 +67,14 @@ wm_start() {
     local other i
     other=$(running_wm)
     [[ -z $other ]] || { fail "a window manager ($other) already runs on $DISPLAY"; exit 1; }
+    # NOTE: openbox leaves its root properties behind when it ends, and the X
+    # server (started with -noreset) keeps them; a new openbox sets
+    # _NET_ACTIVE_WINDOW only once it focuses a window (seen with xprop on a
+    # fresh Xvfb). A window of this session can get the same id as the last
+    # session's, so a stale value would pass for the new manager's answer:
+    # both properties go before it starts.
+    xprop -root -remove _NET_ACTIVE_WINDOW 2>/dev/null || true
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
     mkdir -p "$session_dir/wm/config" "$session_dir/wm/data" "$session_dir/wm/cache"
     XDG_CONFIG_HOME=$session_dir/wm/config XDG_DATA_HOME=$session_dir/wm/data \
         XDG_CACHE_HOME=$session_dir/wm/cache \
