@@ -98,7 +98,6 @@ struct TwMessage {
 BOOL tw_retrieve(TwMessage *m, bool wait);
 void tw_dispatch(const TwMessage *m);
 // Tells the visibility callback about minimising and restoring (WM_SIZE).
-void tw_size_visibility(WPARAM kind);
 void tw_update_modifiers();
 int tw_translate_key(int vk);
 

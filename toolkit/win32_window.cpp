@@ -82,6 +82,18 @@ static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format) {
     tw.rgba = pfd->iPixelType == PFD_TYPE_RGBA ? 1 : 0;
 }
 
+// NOTE: Minimising and restoring send no WM_SHOWWINDOW: Wine delivers
+// WM_SYSCOMMAND SC_MINIMIZE, then WM_SIZE with SIZE_MINIMIZED and 0 by 0, and
+// on the way back SC_RESTORE and WM_SIZE with SIZE_RESTORED (FINDINGS.md
+// section o). So WM_SIZE tells the visibility callback about both. `visible`
+// is left alone: it follows WM_SHOWWINDOW only, as drawing always has.
+static void tw_size_visibility(WPARAM kind) {
+    int minimised = kind == SIZE_MINIMIZED ? 1 : 0;
+    if (minimised == tw.win32.minimised) return;
+    tw.win32.minimised = minimised;
+    tw_event_iconified(minimised);
+}
+
 // Runs inside DispatchMessageA and nested inside the platform calls that send
 // messages synchronously; it calls callbacks but never draws.
 LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
