@@ -3,11 +3,13 @@
 # places it (its corner at one eighth of the screen), draws the lit floor
 # below a black sky, and ends with status 0 and nothing on either standard
 # stream when its window is asked to close as its close button would. The
-# client area's screenshot is kept as $TW_BUILD/demo.png.
+# client area's screenshot is kept as $TW_BUILD/demo.png (demo-openbox.png
+# under openbox: the two kinds of run may go side by side).
 source "$(dirname "$0")/demo_session.bash"
 
 : "${TW_BUILD:?}"
-shot=$TW_BUILD/demo.png
+shot=$session_dir/demo.png
+kept=$TW_BUILD/demo${session_wm:+-$session_wm}.png
 
 demo_start
 # A wrong size, place or first frame is reported, and what is there is
@@ -29,7 +31,7 @@ region_stat() { convert "$shot" -crop "$1" +repage -format "$2" info:; }
 floor_left=180x100+20+650    # the near corners of the floor, clear of every
 floor_right=180x100+824+650  # object the scene puts on it
 first_frame "$shot" || true
-cp "$shot" "$session_dir/demo.png"
+cp "$shot" "$kept.$$" && mv "$kept.$$" "$kept"
 
 # Above the floor's far edge (row 325 of 768 from the default camera) and
 # above every object lies only the clear colour: black.
@@ -51,6 +53,6 @@ done
 window_close
 demo_expect_clean_exit "the close"
 [[ ! -s $session_dir/stdout ]] || fail "standard output: $(head -c 300 "$session_dir/stdout")"
-echo "demo: window ${WW}x${WH} at $WX,$WY, sky $sky, exit status $demo_status; screenshot $shot"
+echo "demo: window ${WW}x${WH} at $WX,$WY, sky $sky, exit status $demo_status; screenshot $kept"
 
 exit $((failures > 0))
