@@ -24,6 +24,7 @@ void twSetDisplayMode(int mode) { tw.display_mode = mode; }
 // draws the first frame, whenever the callbacks were registered.
 void twOpenWindow(const char *title) {
     tw_platform_open_window(title);
+    if (!tw.destroyed) tw.window_open = 1;
     tw.redraw_pending = 1;
     tw.reshape_pending = 1;
 }
@@ -44,3 +45,8 @@ void twOnDofTurn(TwDofFn fn) { tw.dof_turn_cb = fn; }
 void twOnDofButton(TwDofButtonFn fn) { tw.dof_button_cb = fn; }
 void twOnWheel(TwWheelFn fn) { tw.wheel_cb = fn; }
 void twOnChar(TwCharFn fn) { tw.char_cb = fn; }
+void twOnFocus(TwFocusFn fn) { tw.focus_cb = fn; }
+void twOnEnter(TwEnterFn fn) { tw.enter_cb = fn; }
+void twOnClose(TwCloseFn fn) { tw.close_cb = fn; }
+void twOnHWheel(TwWheelFn fn) { tw.hwheel_cb = fn; }
+void twOnSideButton(TwButtonFn fn) { tw.side_button_cb = fn; }

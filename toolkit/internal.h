@@ -24,6 +24,17 @@
 #error "no backend chosen: define TW_BACKEND_WIN32 or TW_BACKEND_X11"
 #endif
 
+// A key held down: `id` is the platform's name for the key itself (an X
+// keycode, a Windows scan code), which the key's release carries too.
+struct TwHeldKey {
+    int id;
+    int code;      // the toolkit code its press was delivered with
+    int physical;  // its position code (twPhysicalKey)
+};
+// More keys than any keyboard holds at once; a press beyond them is dropped,
+// since its release could not be paired.
+constexpr int TW_HELD_KEYS = 32;
+
 struct TwState {
     // Configuration, set before the window opens.
     int init_x = -1;  // -1: no position chosen yet
@@ -61,10 +72,22 @@ struct TwState {
     int quit = 0;       // never cleared once set
     int destroyed = 0;  // the window is gone, and its context with it
 
+    // Window life, as the loop and twQuery see it.
+    int window_open = 0;  // set once twOpenWindow has a window, cleared when it goes
+    int focused = 0;      // the keyboard focus, as last reported
+    int pointer_inside = 0;
+
     // Input state.
     int modifiers = 0;  // TW_MOD_* bits only
-    int key_x = 0;      // the pointer in client coordinates, written just
-    int key_y = 0;      // before a key callback is called
+    // Keys down as they were delivered, so that each press gets exactly one
+    // release with the code it went down with, whatever the layout says by
+    // then, and a release nobody saw pressed reaches no callback.
+    TwHeldKey held[TW_HELD_KEYS] = {};
+    int held_count = 0;
+    int key_x = 0;  // the pointer at the last key event, for releases made
+    int key_y = 0;  // when the focus goes
+    int key_repeat = 0;    // of the key event being delivered
+    int key_physical = 0;
 
     // Clock.
     unsigned int clock_start = 0;  // 0: not started
@@ -86,6 +109,11 @@ struct TwState {
     TwDofButtonFn dof_button_cb = nullptr;
     TwWheelFn wheel_cb = nullptr;
     TwCharFn char_cb = nullptr;
+    TwFocusFn focus_cb = nullptr;
+    TwEnterFn enter_cb = nullptr;
+    TwCloseFn close_cb = nullptr;
+    TwWheelFn hwheel_cb = nullptr;
+    TwButtonFn side_button_cb = nullptr;
 };
 
 // The one record. Its linker name carries the toolkit's prefix like every
@@ -105,13 +133,33 @@ void tw_event_paint();                      // part of the client area needs dra
 void tw_event_visibility(int shown);        // shown: nonzero while shown
 void tw_event_iconified(int iconified);     // minimised or back; `visible` stays as it is
 void tw_event_destroyed();                  // after the backend has released the context
-void tw_event_key(int code, int down);      // toolkit key code; modifiers already refreshed
-// The slot a key event goes to, null when none is registered: for a backend
-// whose key position costs platform calls that it makes only for a callback.
-TwKeyFn tw_key_slot(int code, int down);
+// A key went down or up. `id` names the key itself (nonzero; the same for
+// its press, repeats and release), `code` is the toolkit code the layout
+// gives it now (a release is delivered with its press's code instead),
+// `physical` its position code or 0, (x, y) the pointer in client
+// coordinates. Modifiers already refreshed. A press of a key already held is
+// a repeat.
+void tw_event_key(int id, int code, int physical, int down, int x, int y);
+// The slot that event would reach, null when none is registered or when
+// nothing is delivered (a release without its press): for a backend whose
+// key position costs platform calls that it makes only for a callback.
+TwKeyFn tw_key_slot(int id, int code, int down);
+// How many held keys were delivered with this code: the two Shift keys are
+// two keys with one code.
+int tw_key_held(int code);
+// The focus came (1) or went (0): on leaving, every held key is released.
+void tw_event_focus(int focused);
+void tw_event_enter(int entered);  // the pointer entered (1) or left (0) the client area
+// The user asked to close the window. True when a close callback took the
+// request, so the backend must leave the window open; false: close it.
+bool tw_event_close_request();
 void tw_event_button(int button, int state, int x, int y);  // modifiers already refreshed
+void tw_event_side_button(int button, int state, int x, int y);
 void tw_event_motion(int button_held, int x, int y);
 void tw_event_wheel(int delta, int x, int y);
+void tw_event_hwheel(int delta, int x, int y);
+// One typed character; anything that is not a Unicode scalar value of 1 or
+// more (0, a surrogate, beyond 0x10FFFF) is dropped here for every backend.
 void tw_event_char(unsigned int codepoint);
 
 // Platform operations: each backend implements every one of them.
@@ -145,6 +193,7 @@ int tw_platform_resize_window(int width, int height, int leaving_fullscreen);
 void tw_client_size(int *width, int *height);  // the client area, asked afresh
 void tw_screen_size(int *width, int *height);  // the primary screen
 void tw_window_pos(int *x, int *y);            // outer corner on the screen
+int tw_platform_content_scale();               // the window's screen, percent of 96 dpi
 unsigned int tw_platform_ticks_ms();           // a millisecond counter that wraps at 2^32
 // Unbuffered write to standard output (descriptor 1) or standard error (any
 // other); bytes written, or -1.

@@ -1,8 +1,13 @@
 // The main loop, its requests, and the placement operations' shared half.
 #include "internal.h"
 
+// Without a window (before it opens, or once it is gone) nothing can end
+// the loop, so it returns rather than wait for ever.
 void twRun(void) {
-    while (!tw.quit) twPollEvents();
+    while (!tw.quit) {
+        twPollEvents();
+        if (!tw.window_open) return;
+    }
 }
 
 // One pass: a pending size, then every queued event, then idle, then at most
@@ -10,6 +15,9 @@ void twRun(void) {
 // keeps an idle window at zero CPU.
 void twPollEvents(void) {
     if (!tw.draw_cb) tw_fatal("display callback not set");
+    // No window, no events: a program running its own loop must not block
+    // or be kept busy after the window is gone (TWQ_WINDOW_OPEN tells it).
+    if (!tw.window_open) return;
 
     if (tw.reshape_pending && tw.resize_cb) {
         tw.reshape_pending = 0;
@@ -23,8 +31,10 @@ void twPollEvents(void) {
     // pass may run: its callbacks would find the context gone. A quit set by
     // the resize callback above still lets the pass take and dispatch one
     // event.
+    // A redraw of a hidden window waits until it is shown, so it is no
+    // reason not to block.
     int quit_before = tw.quit;
-    if (!tw.redraw_pending && !tw.idle_cb) {
+    if (!(tw.redraw_pending && tw.visible) && !tw.idle_cb) {
         tw_platform_wait_event();
         if (tw.quit) return;
     }

@@ -30,6 +30,8 @@ int twQuery(int key) {
     case TWQ_INIT_WIDTH: return tw.init_width;
     case TWQ_INIT_HEIGHT: return tw.init_height;
     case TWQ_ELAPSED_MS: return tw_elapsed_ms();
+    case TWQ_CONTENT_SCALE: return tw_platform_content_scale();
+    case TWQ_WINDOW_OPEN: return tw.window_open;
     }
     return 0;
 }

@@ -78,6 +78,8 @@ extern "C" {
 #define TWQ_INIT_WIDTH      22
 #define TWQ_INIT_HEIGHT     23
 #define TWQ_ELAPSED_MS      24
+#define TWQ_CONTENT_SCALE   25  /* the window's screen scale in percent: 100 at 96 dpi */
+#define TWQ_WINDOW_OPEN     26  /* 1 while the window exists: 0 before it opens and once it is gone */
 
 /* Special key codes (256 and above go to the special-key callbacks). */
 #define TW_KEY_HOME      0xFF50
@@ -112,6 +114,9 @@ extern "C" {
 #define TW_RIGHT_BUTTON  2
 #define TW_UP   0
 #define TW_DOWN 1
+/* The side buttons, reported through twOnSideButton only. */
+#define TW_BACK_BUTTON    3
+#define TW_FORWARD_BUTTON 4
 
 typedef void (*TwDrawFn)(void);
 typedef void (*TwResizeFn)(int width, int height);
@@ -127,6 +132,9 @@ typedef void (*TwDofButtonFn)(int button, int state);
 typedef void (*TwWheelFn)(int delta, int x, int y);
 /* codepoint: one Unicode scalar value, 1 to 0x10FFFF, never a surrogate. */
 typedef void (*TwCharFn)(unsigned int codepoint);
+typedef void (*TwFocusFn)(int focused);
+typedef void (*TwEnterFn)(int entered);
+typedef void (*TwCloseFn)(void);
 
 /* Configuration and window. */
 void twInit(int *argc, char **argv);       /* reads neither argument */
@@ -163,6 +171,22 @@ void twOnChar(TwCharFn fn);
  * or minimised. Drawing goes on while minimised. */
 void twOnVisibility(TwVisibilityFn fn);
 void twOnIdle(TwIdleFn fn);
+/* 1 when the window gains the keyboard focus, 0 when it loses it. Every key
+ * still held when the focus goes gets its release callback first, whether or
+ * not a focus callback is registered. */
+void twOnFocus(TwFocusFn fn);
+/* 1 when the pointer enters the client area, 0 when it leaves it. */
+void twOnEnter(TwEnterFn fn);
+/* The user asked to close the window (its close box, Alt+F4, the window
+ * manager). With a close callback registered the window stays open and the
+ * loop goes on: the callback decides, and twQuit ends the loop. With none the
+ * window is destroyed and twRun returns. */
+void twOnClose(TwCloseFn fn);
+/* The horizontal wheel, as twOnWheel: 120 per notch, positive to the right. */
+void twOnHWheel(TwWheelFn fn);
+/* The back and forward side buttons (TW_BACK_BUTTON, TW_FORWARD_BUTTON),
+ * with the state and position as twOnButton. */
+void twOnSideButton(TwButtonFn fn);
 /* Six-degree-of-freedom devices (multi-axis controllers, "3D mice"), while
  * the window has the focus: a move reads x right, y up, z into the screen; a
  * turn is about those same axes. Readings are in the device's own units, 0 at
@@ -182,6 +206,13 @@ int twSwapBuffers(void);                   /* nonzero on success */
 
 /* Input state and queries. */
 int twModifiers(void);                     /* as of the last key or button event */
+/* Of the key event being delivered (called inside a key callback) or else
+ * the last one: whether the press is an auto-repeat of a held key, and the
+ * key's position on the keyboard whatever the layout, as its USB HID usage
+ * (keyboard page: 4 for the key that types 'a' on a US layout, 0x14 for its
+ * 'q', 0xE1 left Shift; docs/api.md has the table), 0 when unknown. */
+int twKeyRepeat(void);
+int twPhysicalKey(void);
 int twQuery(int key);                      /* 0 for an unknown key */
 
 /* Placement. */

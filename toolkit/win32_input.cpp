@@ -3,7 +3,7 @@
 // main loop's retrieval of messages, which is where typed text is read.
 #include "internal.h"
 
-static void tw_key(WPARAM wparam, int down);
+static void tw_key(WPARAM wparam, LPARAM lparam, int down);
 static void tw_mouse_button(int button, int state, WPARAM wparam, LPARAM lparam);
 static bool tw_wheel(WPARAM wparam, LPARAM lparam);
 static void tw_char_unit(WPARAM unit);
@@ -19,11 +19,11 @@ bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        tw_key(wparam, 1);
+        tw_key(wparam, lparam, 1);
         return true;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        tw_key(wparam, 0);
+        tw_key(wparam, lparam, 0);
         return true;
     case WM_MOUSEMOVE:
         // Modifier keys alone (MK_SHIFT, MK_CONTROL) do not make a drag.
@@ -50,16 +50,24 @@ static void tw_client_point(DWORD packed, int *x, int *y) {
     *y = point.y;
 }
 
-static void tw_key(WPARAM wparam, int down) {
+// The key itself: its scan code with the extended-key bit (bits 16 to 24 of
+// lParam), or, for a message made without one, its virtual-key code.
+static int tw_key_id(WPARAM wparam, LPARAM lparam) {
+    int scan = static_cast<int>((lparam >> 16) & 0x1FF);
+    return scan ? scan : 0x10000 | static_cast<int>(wparam & 0xFFFF);
+}
+
+static void tw_key(WPARAM wparam, LPARAM lparam, int down) {
     tw_update_modifiers();
     int code = tw_translate_key(static_cast<int>(wparam));
+    int id = tw_key_id(wparam, lparam);
     // GetMessagePos is where the pointer was when this key message was made,
     // not where it is now (measured under Wine: FINDINGS.md section o). It
     // is asked only for a callback, so that a program with no key callbacks
     // makes the same platform calls as before key positions existed.
-    if (!tw_key_slot(code, down)) return;
-    tw_client_point(GetMessagePos(), &tw.key_x, &tw.key_y);
-    tw_event_key(code, down);
+    int x = 0, y = 0;
+    if (tw_key_slot(id, code, down)) tw_client_point(GetMessagePos(), &x, &y);
+    tw_event_key(id, code, 0, down, x, y);
 }
 
 // With no wheel callback the message goes on to DefWindowProcA as it always

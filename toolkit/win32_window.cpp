@@ -215,3 +215,6 @@ void tw_window_pos(int *x, int *y) {
     *x = rect.left;
     *y = rect.top;
 }
+
+// Until the window's own DPI is read, every screen counts as 96 dpi.
+int tw_platform_content_scale() { return 100; }

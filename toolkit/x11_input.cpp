@@ -16,9 +16,7 @@ void tw_x11_key_event(XKeyEvent *event, bool filtered) {
     int code = tw_x11_translate_key(event);
     int own_bit = code == 16 ? TW_MOD_SHIFT : code == 17 ? TW_MOD_CTRL : code == 18 ? TW_MOD_ALT : 0;
     if (own_bit) tw.modifiers = down ? (tw.modifiers | own_bit) : (tw.modifiers & ~own_bit);
-    tw.key_x = event->x;
-    tw.key_y = event->y;
-    if (code >= 0) tw_event_key(code, down);
+    if (code >= 0) tw_event_key(static_cast<int>(event->keycode), code, 0, down, event->x, event->y);
     // NOTE: on Windows the text is a WM_CHAR of its own that TranslateMessage
     // posts behind the key's message, and Alt+key makes WM_SYSCHAR, which
     // reaches no callback (FINDINGS.md j). So no text once the key callback

@@ -244,3 +244,6 @@ void tw_window_pos(int *x, int *y) {
     }
     if (data) XFree(data);
 }
+
+// Until the screen's resolution is read, every screen counts as 96 dpi.
+int tw_platform_content_scale() { return 100; }

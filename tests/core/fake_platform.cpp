@@ -104,6 +104,11 @@ void tw_window_pos(int *x, int *y) {
 
 unsigned int tw_platform_ticks_ms() { return fake.ticks; }
 
+int tw_platform_content_scale() {
+    fake.log.push_back("content_scale");
+    return fake.content_scale;
+}
+
 int tw_write(int descriptor, const void *bytes, int length) {
     std::string &out = descriptor == 1 ? fake.standard_output : fake.standard_error;
     out.append(static_cast<const char *>(bytes), static_cast<size_t>(length));

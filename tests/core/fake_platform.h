@@ -29,6 +29,7 @@ struct TwFake {
     unsigned int ticks = 1;  // the next clock reading
     std::string standard_output, standard_error;
     int swap_result = 1;
+    int content_scale = 150;
 };
 extern TwFake fake;
 

@@ -109,16 +109,42 @@ TEST_F(Loop, RunWithQuitAlreadySetReturnsWithoutAPass) {
     EXPECT_EQ(tw_fake_log(), "");
 }
 
-TEST_F(Loop, AHiddenWindowIsNotDrawnAndKeepsItsFrameOwed) {
+// A frame owed to a hidden window is no reason to stay awake: the pass
+// blocks until something happens, and the frame comes once it is shown.
+TEST_F(Loop, AHiddenWindowIsNotDrawnAndWaitsWithItsFrameOwed) {
     open_shown();
     tw_event_visibility(0);
-    twPollEvents();
-    twPollEvents();
-    EXPECT_EQ(tw_fake_log(), "poll:empty poll:empty");  // polled, never waited
+    EXPECT_THROW(twPollEvents(), TwFakeBlocked);
     EXPECT_EQ(tw.redraw_pending, 1);
+    fake.log.clear();
     tw_fake_queue([] { tw_event_visibility(1); });
     twPollEvents();
-    EXPECT_EQ(fake.log.back(), "draw");
+    EXPECT_EQ(tw_fake_log(), "wait poll:empty draw");
+}
+
+// Without a window nothing can arrive: a pass neither waits nor polls, and
+// twRun returns, before the window opens and after it is gone.
+TEST_F(Loop, WithoutAWindowAPassReturnsAndRunEnds) {
+    twOnDraw(on_draw);
+    twOnIdle(on_idle);
+    twPollEvents();
+    twRun();
+    EXPECT_EQ(tw_fake_log(), "");
+    EXPECT_EQ(twQuery(TWQ_WINDOW_OPEN), 0);
+    open_shown();
+    EXPECT_EQ(twQuery(TWQ_WINDOW_OPEN), 1);
+    tw_fake_queue([] { tw_event_destroyed(); });
+    twPollEvents();
+    fake.log.clear();
+    tw.quit = 0;  // a program that goes on polling after the window went
+    twPollEvents();
+    twRun();
+    EXPECT_EQ(tw_fake_log(), "");
+}
+
+TEST_F(Loop, AMissingDrawCallbackIsFatalEvenWithoutAWindow) {
+    EXPECT_THROW(twPollEvents(), TwFakeExit);
+    EXPECT_EQ(fake.standard_error, "display callback not set");
 }
 
 TEST_F(Loop, TheIdleSlotIsReadAfterTheEvents) {

@@ -33,7 +33,13 @@ TEST_F(Query, EveryKeyAnswersFromItsOwnSource) {
     fake.ticks = 77;
     EXPECT_EQ(twQuery(TWQ_ELAPSED_MS), 0);
     EXPECT_EQ(tw.clock_start, 77u);
-    for (int key : {25, 26, 1000, -1, INT_MIN, INT_MAX}) EXPECT_EQ(twQuery(key), 0) << "key " << key;
+    fake.log.clear();
+    EXPECT_EQ(twQuery(TWQ_CONTENT_SCALE), 150);  // the platform's, asked afresh
+    EXPECT_EQ(tw_fake_log(), "content_scale");
+    EXPECT_EQ(twQuery(TWQ_WINDOW_OPEN), 0);
+    tw.window_open = 1;
+    EXPECT_EQ(twQuery(TWQ_WINDOW_OPEN), 1);
+    for (int key : {27, 1000, -1, INT_MIN, INT_MAX}) EXPECT_EQ(twQuery(key), 0) << "key " << key;
 }
 
 // Keys 0 to 3 and 17, 18 ask the platform every time; the pairs fetch both
