@@ -28,9 +28,16 @@ void tw_x11_key_event(XKeyEvent *event, bool filtered) {
         tw_x11_text(event);
 }
 
+// The window's own size, not the one last told to the core: without a
+// window manager no ConfigureNotify comes for a window mapped at the size it
+// was made with, and the core learns the size only in a pass with a resize
+// callback. Testing against that left every motion and release outside a
+// 0 by 0 window: no hover, no drag, no release.
 static bool tw_x11_inside(int x, int y) {
-    return x >= 0 && y >= 0 && x < tw.win_width && y < tw.win_height;
+    return x >= 0 && y >= 0 && x < tw.x11.width && y < tw.x11.height;
 }
+
+static void tw_x11_button_event(XButtonEvent &b, int state);
 
 // NOTE: X grabs the pointer for the window while a button is held, so motion
 // and the release outside the window still arrive; Windows, without
@@ -39,31 +46,53 @@ static bool tw_x11_inside(int x, int y) {
 void tw_x11_input_event(XEvent *event) {
     switch (event->type) {
     case ButtonPress:
-    case ButtonRelease: {
-        XButtonEvent &b = event->xbutton;
-        int state = event->type == ButtonPress ? TW_DOWN : TW_UP;
-        if (b.button == Button4 || b.button == Button5) {
-            // A notch of the wheel is a press and a release of its button.
-            if (state == TW_DOWN) tw_event_wheel(b.button == Button4 ? 120 : -120, b.x, b.y);
-            return;
-        }
-        int button = b.button == Button1   ? TW_LEFT_BUTTON
-                     : b.button == Button2 ? TW_MIDDLE_BUTTON
-                     : b.button == Button3 ? TW_RIGHT_BUTTON
-                                           : -1;
-        if (button < 0) return;
-        if (state == TW_UP && !tw_x11_inside(b.x, b.y)) return;
-        tw_x11_update_modifiers(b.state);
-        tw_event_button(button, state, b.x, b.y);
+    case ButtonRelease:
+        tw_x11_button_event(event->xbutton, event->type == ButtonPress ? TW_DOWN : TW_UP);
         return;
-    }
     case MotionNotify: {
         XMotionEvent &m = event->xmotion;
         if (!tw_x11_inside(m.x, m.y)) return;
         tw_event_motion((m.state & (Button1Mask | Button2Mask | Button3Mask)) != 0, m.x, m.y);
         return;
     }
+    case EnterNotify:
+        tw_event_enter(1);
+        return;
+    case LeaveNotify:
+        // Into a window inside this one is still inside the client area.
+        // Every mode counts: a pointer grab by another client (NotifyGrab)
+        // takes the pointer's events away as leaving does, and its end
+        // (NotifyUngrab) with the pointer over the window brings them back.
+        if (event->xcrossing.detail != NotifyInferior) tw_event_enter(0);
+        return;
     }
+}
+
+// A notch of a wheel is a press and a release of its button: 4 and 5 the
+// vertical wheel (up, down), 6 and 7 the horizontal one (left, right).
+// Buttons 8 and 9 are the side buttons, back and forward.
+static void tw_x11_button_event(XButtonEvent &b, int state) {
+    if (b.button >= Button4 && b.button <= 7) {
+        if (state != TW_DOWN) return;
+        if (b.button == Button4 || b.button == Button5)
+            tw_event_wheel(b.button == Button4 ? 120 : -120, b.x, b.y);
+        else
+            tw_event_hwheel(b.button == 7 ? 120 : -120, b.x, b.y);
+        return;
+    }
+    int button = b.button == Button1   ? TW_LEFT_BUTTON
+                 : b.button == Button2 ? TW_MIDDLE_BUTTON
+                 : b.button == Button3 ? TW_RIGHT_BUTTON
+                 : b.button == 8       ? TW_BACK_BUTTON
+                 : b.button == 9       ? TW_FORWARD_BUTTON
+                                       : -1;
+    if (button < 0) return;
+    if (state == TW_UP && !tw_x11_inside(b.x, b.y)) return;
+    tw_x11_update_modifiers(b.state);
+    if (button >= TW_BACK_BUTTON)
+        tw_event_side_button(button, state, b.x, b.y);
+    else
+        tw_event_button(button, state, b.x, b.y);
 }
 
 static void tw_x11_update_modifiers(unsigned int state) {

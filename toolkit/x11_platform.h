@@ -17,6 +17,10 @@ struct TwX11 {
     Window root = 0;
     Window window = 0;  // 0 before it opens and once it is destroyed
     Colormap colormap = 0;
+    // The window's size as the server last reported it (as created, then
+    // each ConfigureNotify): what decides whether the pointer is inside.
+    int width = 0;
+    int height = 0;
 
     // The GL context and the configuration it was made for.
     GLXContext context = nullptr;
@@ -37,6 +41,7 @@ struct TwX11 {
     Atom net_wm_state_above = 0;
     Atom net_supporting_wm_check = 0;
     Atom net_frame_extents = 0;
+    Atom wm_state = 0;
 
     // Client-area corner on the screen before fullscreen, and whether a
     // window manager was asked to do the fullscreen.
@@ -59,8 +64,12 @@ void tw_glx_choose(int mode);
 void tw_glx_create_context();
 void tw_glx_release_context();
 
+// X's lengths are 16 bits and never 0: a length asked for, limited to 1..65535.
+int tw_x11_length(int length);
+
 // Events: one X event to the core.
 void tw_x11_dispatch(XEvent *event);
+void tw_x11_configured(int width, int height);
 void tw_x11_key_event(XKeyEvent *event, bool filtered);
 void tw_x11_input_event(XEvent *event);
 void tw_x11_open_input_context();
@@ -73,5 +82,10 @@ void tw_x11_trap_errors();
 int tw_x11_untrap_errors();
 
 bool tw_x11_window_manager_running();
+
+// The monotonic clock in milliseconds, and a wait until the connection has
+// something to read or the clock passes `deadline_ms`: false at the deadline.
+long long tw_x11_now_ms();
+bool tw_x11_wait_readable(long long deadline_ms);
 
 #endif
