@@ -85,9 +85,11 @@ inline RunningChild start_child(void (*body)()) {
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        check_failures = 0;  // the child's own
         child_note_fd = fds[1];
         dup2(err, 2);
         body();
+        fflush(stdout);
         _exit(check_failures ? 3 : 0);
     }
     close(fds[1]);
