@@ -211,6 +211,44 @@ inline pid_t start_openbox(const std::string &rc_xml) {
     return pid;
 }
 
+// An X server of the test's own, 1280x1024 as the session's, with the extra
+// arguments given (such as "-dpi", "144"); its process id and display name
+// (":N"), or pid 0 when it did not start.
+struct Server {
+    pid_t pid;
+    std::string display;
+};
+
+inline Server start_xvfb(const char *arg1, const char *arg2) {
+    int fds[2];
+    if (pipe(fds) != 0) return Server{0, ""};
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", "-screen",
+               "0", "1280x1024x24", arg1, arg2, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    pollfd p = {fds[0], POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return Server{0, ""};
+    }
+    return Server{pid, ":" + number};
+}
+
 inline void stop_process(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
