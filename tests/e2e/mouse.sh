@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # A left drag orbits the camera and the opposite drag brings the picture back
 # pixel for pixel; a right drag of one 40-pixel step moves the camera and one
-# step back restores it. Half a degree per pixel is exact in float, and so are
+# step back restores it. A left drag released outside the window reaches the
+# demo without its release (the window does not capture the pointer), and a
+# right drag after it still only zooms: the picture of the right drag alone.
+# Half a degree per pixel is exact in float, and so are
 # 8 + 40 * 0.1 = 12 and 12 - 40 * 0.1 = 8, so the camera returns to exactly
 # the same values.
 source "$(dirname "$0")/demo_session.bash"
@@ -32,6 +35,24 @@ check_pair() {
 
 check_pair left 1 40 20
 check_pair right 3 0 40
+
+# The zoom alone, kept, and back to the start.
+drag 3 40 40
+shot_changed_from "$session_dir/zoom.png" "$session_dir/start.png" || exit 1
+drag 3 -40 -40
+shot_back_to "$session_dir/zoom-back.png" "$session_dir/start.png" || exit 1
+# Pressed inside, moved straight out (that motion is not the window's) and
+# released out there: the camera has not moved, and the demo never hears the
+# release.
+xdotool mousemove "$cx" "$cy" mousedown 1
+sleep 0.1
+xdotool mousemove $((WX - 40)) "$cy"
+sleep 0.1
+xdotool mouseup 1
+sleep 0.1
+drag 3 40 40
+shot_back_to "$session_dir/zoom-after-outside.png" "$session_dir/zoom.png" &&
+    echo "right drag after a left drag released outside: the zoom alone"
 
 xdotool key q
 demo_expect_clean_exit "q after the drags"
