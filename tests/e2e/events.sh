@@ -128,8 +128,11 @@ demo_expect_clean_exit "Escape"
 # nothing about the text and are left out; the characters are compared.
 # (Natively the spare key's symbol is the character itself, a key with no
 # Windows code, so no key line comes for it.)
+# The focus and the pointer's entering and leaving that minimising and
+# restoring bring differ by backend and window manager; window_events.sh
+# tests those events, and they are left out here.
 # The C runtime's text mode ends each line with CR LF.
-got=$(tail -n +$((skip + 1)) "$out" | tr -d '\r' | grep -Ev '^key( up)? 223 ' || true)
+got=$(tail -n +$((skip + 1)) "$out" | tr -d '\r' | grep -Ev '^(key( up)? 223 |focus |enter )' || true)
 want=$(printf '%s\n' "${expected[@]}")
 if [[ $got != "$want" ]]; then
     fail "the printed events differ from the input sent:"
