@@ -80,6 +80,7 @@ extern "C" {
 #define TWQ_ELAPSED_MS      24
 #define TWQ_CONTENT_SCALE   25  /* the window's screen scale in percent: 100 at 96 dpi */
 #define TWQ_WINDOW_OPEN     26  /* 1 while the window exists: 0 before it opens and once it is gone */
+#define TWQ_FULLSCREEN      31  /* 1 while fullscreen */
 
 /* Special key codes (256 and above go to the special-key callbacks). */
 #define TW_KEY_HOME      0xFF50
@@ -213,7 +214,13 @@ int twModifiers(void);                     /* as of the last key or button event
  * 'q', 0xE1 left Shift; docs/api.md has the table), 0 when unknown. */
 int twKeyRepeat(void);
 int twPhysicalKey(void);
+/* Nonzero while a key delivered with this toolkit code is down, as the key
+ * callbacks have been told (a release at focus loss included). */
+int twKeyHeld(int code);
 int twQuery(int key);                      /* 0 for an unknown key */
+/* Seconds from the platform's monotonic high-resolution counter, counted
+ * from the first call, as TWQ_ELAPSED_MS counts from its first query. */
+double twTime(void);
 
 /* Placement. */
 void twFullscreen(void);                   /* borderless and topmost on the primary screen */

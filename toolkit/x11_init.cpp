@@ -61,6 +61,14 @@ unsigned int tw_platform_ticks_ms() {
     return static_cast<unsigned int>(ms);
 }
 
+unsigned long long tw_platform_counter(unsigned long long *frequency) {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    *frequency = 1000000000ull;
+    return static_cast<unsigned long long>(now.tv_sec) * 1000000000ull +
+           static_cast<unsigned long long>(now.tv_nsec);
+}
+
 int tw_write(int descriptor, const void *bytes, int length) {
     ssize_t written = write(descriptor == 1 ? 1 : 2, bytes, static_cast<size_t>(length));
     return written < 0 ? -1 : static_cast<int>(written);
