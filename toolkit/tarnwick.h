@@ -233,6 +233,20 @@ void twCone(float base, float height, int slices, int stacks);
 void twCube(float size);
 void twTeapot(float size);                 /* clockwise front faces; needs one free modelview level */
 
+/* Shapes as vertex data, for a context without immediate mode (core profile,
+ * OpenGL ES). Each vertex is 8 floats: position x y z, normal x y z, texture
+ * s t, numbered as the drawing operations above issue them, 4 a quad; draw
+ * quad q as the triangles 4q+0 4q+1 4q+2 and 4q+0 4q+2 4q+3. capacity counts
+ * floats. The result is the number of vertices the shape needs (INT_MAX if
+ * more); they are written only when out is not null and capacity is at least
+ * 8 times that, otherwise nothing is. twTeapotVertices gives each patch in
+ * its modelling frame: docs/api.md has the placement twTeapot's matrices make. */
+int twSphereVertices(float radius, int slices, int stacks, float *out, int capacity);
+int twTorusVertices(float tube_radius, float ring_radius, int sides, int rings, float *out, int capacity);
+int twConeVertices(float base, float height, int slices, int stacks, float *out, int capacity);
+int twCubeVertices(float size, float *out, int capacity);
+int twTeapotVertices(float size, float *out, int capacity);
+
 #ifdef __cplusplus
 }
 #endif
