@@ -129,6 +129,7 @@ bool tw_event_close_request() {
 }
 
 int twKeyRepeat(void) { return tw.key_repeat; }
+int twKeyHeld(int code) { return tw_key_held(code) > 0; }
 int twPhysicalKey(void) { return tw.key_physical; }
 
 void tw_event_button(int button, int state, int x, int y) {

@@ -89,8 +89,9 @@ struct TwState {
     int key_repeat = 0;    // of the key event being delivered
     int key_physical = 0;
 
-    // Clock.
+    // Clocks.
     unsigned int clock_start = 0;  // 0: not started
+    unsigned long long counter_start = 0;  // the high-resolution one: 0 not started
 
     // Callback slots.
     TwDrawFn draw_cb = nullptr;
@@ -195,6 +196,8 @@ void tw_screen_size(int *width, int *height);  // the primary screen
 void tw_window_pos(int *x, int *y);            // outer corner on the screen
 int tw_platform_content_scale();               // the window's screen, percent of 96 dpi
 unsigned int tw_platform_ticks_ms();           // a millisecond counter that wraps at 2^32
+// A monotonic counter that never wraps in practice, with its ticks per second.
+unsigned long long tw_platform_counter(unsigned long long *frequency);
 // Unbuffered write to standard output (descriptor 1) or standard error (any
 // other); bytes written, or -1.
 int tw_write(int descriptor, const void *bytes, int length);

@@ -32,6 +32,7 @@ int twQuery(int key) {
     case TWQ_ELAPSED_MS: return tw_elapsed_ms();
     case TWQ_CONTENT_SCALE: return tw_platform_content_scale();
     case TWQ_WINDOW_OPEN: return tw.window_open;
+    case TWQ_FULLSCREEN: return tw.fullscreen;
     }
     return 0;
 }
@@ -46,4 +47,17 @@ int tw_elapsed_ms() {
         return 0;
     }
     return static_cast<int>(now - tw.clock_start);
+}
+
+// A reading of 0 (a counter started at boot read at its first tick) would
+// restart the clock, as with the millisecond one; the counter starts at 1.
+double twTime(void) {
+    unsigned long long frequency = 0;
+    unsigned long long now = tw_platform_counter(&frequency);
+    if (tw.counter_start == 0) {
+        tw.counter_start = now ? now : 1;
+        return 0.0;
+    }
+    if (frequency == 0 || now < tw.counter_start) return 0.0;
+    return static_cast<double>(now - tw.counter_start) / static_cast<double>(frequency);
 }

@@ -80,6 +80,7 @@ extern "C" {
 #define TWQ_ELAPSED_MS      24
 #define TWQ_CONTENT_SCALE   25  /* the window's screen scale in percent: 100 at 96 dpi */
 #define TWQ_WINDOW_OPEN     26  /* 1 while the window exists: 0 before it opens and once it is gone */
+#define TWQ_FULLSCREEN      31  /* 1 while fullscreen */
 
 /* Special key codes (256 and above go to the special-key callbacks). */
 #define TW_KEY_HOME      0xFF50
@@ -213,7 +214,13 @@ int twModifiers(void);                     /* as of the last key or button event
  * 'q', 0xE1 left Shift; docs/api.md has the table), 0 when unknown. */
 int twKeyRepeat(void);
 int twPhysicalKey(void);
+/* Nonzero while a key delivered with this toolkit code is down, as the key
+ * callbacks have been told (a release at focus loss included). */
+int twKeyHeld(int code);
 int twQuery(int key);                      /* 0 for an unknown key */
+/* Seconds from the platform's monotonic high-resolution counter, counted
+ * from the first call, as TWQ_ELAPSED_MS counts from its first query. */
+double twTime(void);
 
 /* Placement. */
 void twFullscreen(void);                   /* borderless and topmost on the primary screen */
@@ -225,6 +232,20 @@ void twTorus(float tube_radius, float ring_radius, int sides, int rings);
 void twCone(float base, float height, int slices, int stacks);
 void twCube(float size);
 void twTeapot(float size);                 /* clockwise front faces; needs one free modelview level */
+
+/* Shapes as vertex data, for a context without immediate mode (core profile,
+ * OpenGL ES). Each vertex is 8 floats: position x y z, normal x y z, texture
+ * s t, numbered as the drawing operations above issue them, 4 a quad; draw
+ * quad q as the triangles 4q+0 4q+1 4q+2 and 4q+0 4q+2 4q+3. capacity counts
+ * floats. The result is the number of vertices the shape needs (INT_MAX if
+ * more); they are written only when out is not null and capacity is at least
+ * 8 times that, otherwise nothing is. twTeapotVertices gives each patch in
+ * its modelling frame: docs/api.md has the placement twTeapot's matrices make. */
+int twSphereVertices(float radius, int slices, int stacks, float *out, int capacity);
+int twTorusVertices(float tube_radius, float ring_radius, int sides, int rings, float *out, int capacity);
+int twConeVertices(float base, float height, int slices, int stacks, float *out, int capacity);
+int twCubeVertices(float size, float *out, int capacity);
+int twTeapotVertices(float size, float *out, int capacity);
 
 #ifdef __cplusplus
 }

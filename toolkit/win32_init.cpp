@@ -24,6 +24,14 @@ void tw_screen_size(int *width, int *height) {
 
 unsigned int tw_platform_ticks_ms() { return timeGetTime(); }
 
+unsigned long long tw_platform_counter(unsigned long long *frequency) {
+    LARGE_INTEGER ticks = {}, rate = {};
+    QueryPerformanceFrequency(&rate);
+    QueryPerformanceCounter(&ticks);
+    *frequency = static_cast<unsigned long long>(rate.QuadPart);
+    return static_cast<unsigned long long>(ticks.QuadPart);
+}
+
 // Straight to the platform handle, unbuffered, so that a message is out
 // before the process ends.
 int tw_write(int descriptor, const void *bytes, int length) {

@@ -111,6 +111,14 @@ unsigned int tw_platform_ticks_ms() {
     return static_cast<unsigned int>(ms);
 }
 
+unsigned long long tw_platform_counter(unsigned long long *frequency) {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    *frequency = 1000000000ull;
+    return static_cast<unsigned long long>(now.tv_sec) * 1000000000ull +
+           static_cast<unsigned long long>(now.tv_nsec);
+}
+
 long long tw_x11_now_ms() {
     timespec now = {};
     clock_gettime(CLOCK_MONOTONIC, &now);

@@ -165,18 +165,24 @@ TEST_F(Events, APressBeyondTheHeldTableIsDroppedWithItsRelease) {
 // the position of the last key event, with modifier bits cleared as their
 // last key goes; only a change of focus is told.
 TEST_F(Events, LosingTheFocusReleasesEveryHeldKeyFirst) {
-    twOnKeyUp(on_key_up);
+    twOnKeyUp([](int k, int x, int y) {
+        log_line("key_up:" + std::to_string(k) + "@" + std::to_string(x) + "," + std::to_string(y) +
+                 " mods:" + std::to_string(twModifiers()));
+    });
     twOnSpecialUp(on_special_up);
-    twOnFocus([](int f) { log_line("focus:" + std::to_string(f) + " mods:" + std::to_string(twModifiers())); });
+    twOnFocus([](int f) { log_line("focus:" + std::to_string(f)); });
     tw_event_focus(1);
     tw_event_focus(1);
     tw.modifiers = TW_MOD_SHIFT | TW_MOD_CTRL;
-    tw_event_key(50, 16, 0xE1, 1, 3, 4);
+    tw_event_key(50, 16, 0xE1, 1, 3, 4);  // left Shift
     tw_event_key(37, 17, 0xE0, 1, 3, 4);
-    tw_event_key(114, TW_KEY_RIGHT, 0x4F, 1, 3, 4);
+    tw_event_key(62, 16, 0xE5, 1, 3, 4);  // right Shift
+    tw_event_key(114, TW_KEY_RIGHT, 0x4F, 1, 5, 6);
     tw_event_focus(0);
     tw_event_focus(0);
-    EXPECT_EQ(tw_fake_log(), "focus:1 mods:0 special_up:65363 key_up:17 key_up:16 focus:0 mods:0");
+    EXPECT_EQ(tw_fake_log(),
+              "focus:1 special_up:65363 key_up:16@5,6 mods:5 key_up:17@5,6 mods:1 "
+              "key_up:16@5,6 mods:0 focus:0");
     EXPECT_EQ(tw.held_count, 0);
 }
 

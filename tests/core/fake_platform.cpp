@@ -104,6 +104,11 @@ void tw_window_pos(int *x, int *y) {
 
 unsigned int tw_platform_ticks_ms() { return fake.ticks; }
 
+unsigned long long tw_platform_counter(unsigned long long *frequency) {
+    *frequency = fake.counter_frequency;
+    return fake.counter;
+}
+
 int tw_platform_content_scale() {
     fake.log.push_back("content_scale");
     return fake.content_scale;

@@ -30,6 +30,7 @@ struct TwFake {
     std::string standard_output, standard_error;
     int swap_result = 1;
     int content_scale = 150;
+    unsigned long long counter = 0, counter_frequency = 1000000000ull;
 };
 extern TwFake fake;
 

@@ -127,3 +127,36 @@ TEST_F(Query, FatalWritesTheMessageToStandardErrorAndExitsWithOne) {
     }
     EXPECT_EQ(fake.standard_error, "Failed to open X display\n");
 }
+
+// The high-resolution clock starts at its first reading, as the millisecond
+// one does, and keeps sub-microsecond steps after days.
+TEST_F(Query, TimeCountsSecondsFromTheFirstCall) {
+    fake.counter = 5;
+    EXPECT_EQ(twTime(), 0.0);
+    fake.counter = 5 + 1500000000ull;  // 1.5 s later
+    EXPECT_EQ(twTime(), 1.5);
+    fake.counter = 5 + 86400ull * 30 * 1000000000ull + 250;  // 30 days and 250 ns
+    EXPECT_EQ(twTime(), 86400.0 * 30 + 250e-9);
+    fake.counter = 4;  // a counter going back gives 0, never a negative time
+    EXPECT_EQ(twTime(), 0.0);
+    tw_fake_reset();
+    fake.counter = 0;  // a first reading of 0 still starts the clock
+    fake.counter_frequency = 10000000;
+    EXPECT_EQ(twTime(), 0.0);
+    fake.counter = 10000001;
+    EXPECT_EQ(twTime(), 1.0);
+}
+
+TEST_F(Query, FullscreenAndHeldKeysAnswerFromTheRecord) {
+    EXPECT_EQ(twQuery(TWQ_FULLSCREEN), 0);
+    tw.fullscreen = 1;
+    EXPECT_EQ(twQuery(TWQ_FULLSCREEN), 1);
+    EXPECT_EQ(twKeyHeld(16), 0);
+    tw_event_key(50, 16, 0xE1, 1, 0, 0);
+    tw_event_key(62, 16, 0xE5, 1, 0, 0);
+    tw_event_key(50, 16, 0xE1, 0, 0, 0);
+    EXPECT_EQ(twKeyHeld(16), 1);  // the other Shift
+    tw_event_key(62, 16, 0xE5, 0, 0, 0);
+    EXPECT_EQ(twKeyHeld(16), 0);
+    EXPECT_EQ(tw_fake_log(), "");
+}

@@ -69,6 +69,7 @@ void reset(const Driver &driver = wine_like_driver());
 
 void set_screen(int width, int height);
 void set_time(DWORD ms);       // what timeGetTime returns
+void set_counter(int64_t ticks);  // what QueryPerformanceCounter returns, at 10 MHz
 void set_key(int vk, bool down);  // what GetKeyState reports
 void set_key_toggled(int vk, bool on);  // GetKeyState's low bit: Caps Lock, Num Lock on
 // The pointer's place on the screen: each message posted from now on carries

@@ -54,6 +54,7 @@ struct Platform {
     Driver driver;
     int screen_w = 1280, screen_h = 1024;
     DWORD time = 0;
+    int64_t counter = 0;
     short keys[256] = {};
     std::map<std::string, std::set<int>> failing;
     std::map<std::string, int> calls;
@@ -152,6 +153,7 @@ void set_screen(int width, int height) {
     p.screen_h = height;
 }
 void set_time(DWORD ms) { p.time = ms; }
+void set_counter(int64_t ticks) { p.counter = ticks; }
 void set_pointer(int screen_x, int screen_y) { p.pointer = POINT{screen_x, screen_y}; }
 void map_key(int vk, const std::u16string &units) { p.layout[vk & 0xFF] = units; }
 void set_key(int vk, bool down) {
@@ -1363,6 +1365,19 @@ BOOL WINAPI WriteFile(HANDLE file, const void *bytes, DWORD length, DWORD *writt
 void WINAPI ExitProcess(UINT status) {
     record("ExitProcess", {static_cast<intptr_t>(status)});
     _exit(static_cast<int>(status));
+}
+
+// NOTE: Windows 10 and Wine report 10 MHz on every machine.
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER *frequency) {
+    record("QueryPerformanceFrequency");
+    frequency->QuadPart = 10000000;
+    return TRUE;
+}
+
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER *count) {
+    record("QueryPerformanceCounter");
+    count->QuadPart = p.counter;
+    return TRUE;
 }
 
 DWORD WINAPI timeGetTime(void) {

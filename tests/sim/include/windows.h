@@ -36,6 +36,9 @@ typedef HICON HCURSOR;
 typedef struct HMENU__ *HMENU;
 typedef intptr_t(WINAPI *PROC)(void);
 typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef union _LARGE_INTEGER {
+    int64_t QuadPart;
+} LARGE_INTEGER;
 
 #define FALSE 0
 #define TRUE 1
@@ -294,6 +297,8 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR name);
 HANDLE WINAPI GetStdHandle(DWORD which);
 BOOL WINAPI WriteFile(HANDLE file, const void *bytes, DWORD length, DWORD *written, void *overlapped);
 [[noreturn]] void WINAPI ExitProcess(UINT status);
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER *count);
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER *frequency);
 
 #ifdef __cplusplus
 }
