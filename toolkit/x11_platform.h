@@ -52,8 +52,9 @@ struct TwX11 {
     // The code of the first X error since errors were trapped.
     int error_code = 0;
 
-    // Unmapped by someone else (a window manager minimising it): the core
-    // has been told 0 by 0 and iconified, and the next map undoes both.
+    // Unmapped by someone else (a window manager minimising it), or never
+    // mapped within twOpenWindow's wait: the core has been told 0 by 0 and
+    // iconified, and the next map undoes both.
     int iconified = 0;
 };
 #define TW_PLATFORM_STATE TwX11 x11
