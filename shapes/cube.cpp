@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "tarnwick.h"
+#include "tw_shapes.h"
 
 // The two coordinates that vary over a face, in increasing axis order, as
 // signs of the half edge, for corners k = 0..3. Each face's list runs
@@ -17,6 +18,7 @@ static const signed char tw_cube_corners[6][4][2] = {
 };
 
 void twCube(float size) {
+    if (!tw_immediate_mode()) return;
     const float h = size * 0.5f;
     glBegin(GL_QUADS);
     for (int face = 0; face < 6; ++face) {

@@ -60,6 +60,7 @@ static void tw_grid(int outer, int inner, bool outer_is_u, bool bit0_is_u, Corne
 
 // u around the z axis, v from the +z pole down to the -z pole.
 void twSphere(float radius, int slices, int stacks) {
+    if (!tw_immediate_mode()) return;
     tw_grid(stacks, slices, false, true, [=](float u, float v) {
         float st, ct, sp, cp;
         tw_sincos(u * tw_two_pi, &st, &ct);
@@ -71,6 +72,7 @@ void twSphere(float radius, int slices, int stacks) {
 
 // u around the z axis, v around the tube from its top.
 void twTorus(float tube_radius, float ring_radius, int sides, int rings) {
+    if (!tw_immediate_mode()) return;
     tw_grid(rings, sides, true, true, [=](float u, float v) {
         float st, ct, sp, cp;
         tw_sincos(u * tw_two_pi, &st, &ct);
@@ -82,6 +84,7 @@ void twTorus(float tube_radius, float ring_radius, int sides, int rings) {
 }
 
 void twCone(float base, float height, int slices, int stacks) {
+    if (!tw_immediate_mode()) return;
     tw_tapered_cylinder(base, 0, height, slices, stacks);
 }
 

@@ -21,6 +21,7 @@ static const float teapot_corner_v[4] = {0, 1, 1, 0};
 // becomes the caller's y, rotated or mirrored into place, and lowered by half
 // the teapot's height so that it is centred on the origin.
 void twTeapot(float size) {
+    if (!tw_immediate_mode()) return;
     const float s = static_cast<float>(size * 0.5);
     const float ty = static_cast<float>(s * -1.575);
     for (int p = 0; p < 32; ++p) {

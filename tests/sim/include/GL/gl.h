@@ -1,8 +1,10 @@
-// Simulated OpenGL 1.1: the immediate-mode subset the shapes and the demo use.
+// Simulated OpenGL 1.1: the immediate-mode subset the shapes and the demo use,
+// and the queries the toolkit reads a context with.
 #ifndef TARNWICK_SIM_GL_H
 #define TARNWICK_SIM_GL_H
 
 typedef unsigned int GLenum;
+typedef unsigned char GLubyte;
 typedef unsigned int GLbitfield;
 typedef int GLint;
 typedef int GLsizei;
@@ -21,6 +23,13 @@ typedef double GLdouble;
 #define GL_POSITION 0x1203
 #define GL_DEPTH_BUFFER_BIT 0x00000100
 #define GL_COLOR_BUFFER_BIT 0x00004000
+#define GL_NO_ERROR 0
+#define GL_INVALID_ENUM 0x0500
+#define GL_INVALID_OPERATION 0x0502
+#define GL_VENDOR 0x1F00
+#define GL_RENDERER 0x1F01
+#define GL_VERSION 0x1F02
+#define GL_EXTENSIONS 0x1F03
 
 #ifdef __cplusplus
 extern "C" {
@@ -48,6 +57,9 @@ void glFrontFace(GLenum mode);
 void glEnable(GLenum capability);
 void glClear(GLbitfield mask);
 void glLightfv(GLenum light, GLenum name, const GLfloat *params);
+const GLubyte *glGetString(GLenum name);
+void glGetIntegerv(GLenum name, GLint *params);
+GLenum glGetError(void);
 #ifdef __cplusplus
 }
 #endif
