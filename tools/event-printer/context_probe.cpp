@@ -224,5 +224,20 @@ int main() {
     printf("wglGetExtensionsStringARB in core: \"%s\"\n", arb_extensions ? arb_extensions(dc) : "(none)");
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context);
+
+    // Extension functions in an ES context.
+    const int es[] = {MAJOR, 3, MINOR, 2, PROFILE, ES_BIT, 0};
+    context = create_attribs(dc, nullptr, es);
+    wglMakeCurrent(dc, context);
+    printf("in ES 3.2:\n");
+    for (const char *name : {"glDebugMessageCallback", "glDebugMessageCallbackKHR", "glDebugMessageCallbackARB",
+                             "glBlendBarrierKHR", "glBlendBarrier", "glGenVertexArraysOES",
+                             "glEGLImageTargetTexture2DOES", "glCreateShader", "glDebugMessageInsertARB",
+                             "glBufferStorage", "glBufferStorageEXT"})
+        print_proc(name);
+    const char *es_ext = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
+    printf("ES GL_EXTENSIONS has GL_KHR_debug: %d\n", es_ext && strstr(es_ext, "GL_KHR_debug") ? 1 : 0);
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(context);
     return 0;
 }
