@@ -26,8 +26,13 @@ void twSetContextVersion(int major, int minor) {
 
 void twSetContextFlags(int flags) { tw.context_flags_asked = flags; }
 
+// Bits that name no flag are ignored, as the display mode's are.
+constexpr int tw_known_flags = TW_CONTEXT_FORWARD | TW_CONTEXT_DEBUG | TW_CONTEXT_NO_ERROR | TW_CONTEXT_CORE |
+                               TW_CONTEXT_COMPAT | TW_CONTEXT_ES;
+
 bool tw_context_requested() {
-    return tw.context_major_asked != 0 || tw.context_minor_asked != 0 || tw.context_flags_asked != 0;
+    return tw.context_major_asked != 0 || tw.context_minor_asked != 0 ||
+           (tw.context_flags_asked & tw_known_flags) != 0;
 }
 
 // The ARB flag bits are not the public ones: debug is 0x1, forward 0x2.

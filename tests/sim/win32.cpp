@@ -1397,7 +1397,8 @@ static const char *WINAPI extensions_string(HDC dc) {
 // without WGL_EXT_swap_control_tear. Nothing is ever throttled.
 static BOOL WINAPI swap_interval_ext(int interval) {
     record("wglSwapIntervalEXT", {interval});
-    if (!p.current || interval < 0) return FALSE;
+    bool tear = p.driver.extensions.find("WGL_EXT_swap_control_tear") != std::string::npos;
+    if (!p.current || (interval < 0 && !tear)) return FALSE;
     p.swap_interval = interval;
     return TRUE;
 }
