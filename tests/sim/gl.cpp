@@ -310,6 +310,16 @@ void glClear(GLbitfield mask) {
     outside_begin();
 }
 
+void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
+    log("glClearColor", {red, green, blue, alpha});
+    outside_begin();
+}
+
+void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    log("glDrawArrays", {double(mode), double(first), double(count)});
+    outside_begin();
+}
+
 // GL keeps the position in eye coordinates, transformed by the modelview
 // matrix at the time of the call.
 void glLightfv(GLenum light, GLenum name, const GLfloat *params) {

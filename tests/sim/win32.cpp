@@ -1415,7 +1415,8 @@ static const char *const kModernGl[] = {"glCreateShader", "glShaderSource", "glC
                                         "glUseProgram", "glGenBuffers", "glBindBuffer", "glBufferData",
                                         "glGenVertexArrays", "glBindVertexArray",
                                         "glVertexAttribPointer", "glEnableVertexAttribArray",
-                                        "glDebugMessageCallback", "glDebugMessageInsert"};
+                                        "glDebugMessageCallback", "glDebugMessageInsert", "glGetShaderiv",
+                                        "glGetShaderInfoLog", "glBindAttribLocation", "glGetProgramiv"};
 
 // What opengl32 exports of GL 1.1, by name: those the simulated GL has.
 struct Export {

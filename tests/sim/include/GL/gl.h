@@ -6,12 +6,19 @@
 typedef unsigned int GLenum;
 typedef unsigned char GLubyte;
 typedef unsigned int GLbitfield;
+typedef unsigned int GLuint;
+typedef unsigned char GLboolean;
+typedef float GLclampf;
 typedef int GLint;
 typedef int GLsizei;
 typedef float GLfloat;
 typedef double GLdouble;
 
+#define GL_FALSE 0
+#define GL_TRUE 1
+#define GL_TRIANGLES 0x0004
 #define GL_QUADS 0x0007
+#define GL_FLOAT 0x1406
 #define GL_CW 0x0900
 #define GL_CCW 0x0901
 #define GL_CULL_FACE 0x0B44
@@ -56,6 +63,8 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
 void glFrontFace(GLenum mode);
 void glEnable(GLenum capability);
 void glClear(GLbitfield mask);
+void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha);
+void glDrawArrays(GLenum mode, GLint first, GLsizei count);
 void glLightfv(GLenum light, GLenum name, const GLfloat *params);
 const GLubyte *glGetString(GLenum name);
 void glGetIntegerv(GLenum name, GLint *params);
