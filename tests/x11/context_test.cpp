@@ -13,13 +13,18 @@ static const BackendFacts xvfb_facts = {false, xvfb_swaps, 3};
 
 static int glx_case;
 
-static void context_child() { _exit(context_run(context_cases[glx_case], xvfb_facts)); }
+// A child counts its own failures, not the parent's so far.
+static void context_child() {
+    check_failures = 0;
+    _exit(context_run(context_cases[glx_case], xvfb_facts));
+}
 static void refused_child() { _exit(context_refused_run(refused_cases[glx_case])); }
 
 // The glX functions: those of GLX itself and of advertised extensions are
 // handed out, GLX_EXT_swap_control's is not (the stub glXGetProcAddressARB
 // gives for it crashes when called), nor a glX name nobody defines.
 static void glx_functions_child() {
+    check_failures = 0;
     context_open(3, 3, TW_CONTEXT_CORE);
     CHECK(twGetProcAddress("glXChooseFBConfig") != nullptr);
     CHECK(twGetProcAddress("glXCreateContextAttribsARB") != nullptr);
