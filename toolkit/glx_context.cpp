@@ -171,7 +171,8 @@ static GLXContext tw_glx_create_requested_context();
 
 void tw_glx_create_context() {
     TwX11 &p = tw.x11;
-    bool from_request = tw_context_requested() && p.fbconfig && tw_glx_has_extension("GLX_ARB_create_context");
+    bool from_request =
+        tw_context_requested() && p.fbconfig && tw_glx_has_extension("GLX_ARB_create_context");
     if (from_request && !tw_glx_can_express_request())
         tw_fatal("Failed to create the requested GL context\n");
     tw_x11_trap_errors();
@@ -215,13 +216,12 @@ typedef GLXContext (*TwGLXCreateContextAttribsFn)(Display *display, GLXFBConfig 
 // classic context is made of it.
 static GLXContext tw_glx_create_requested_context() {
     TwX11 &p = tw.x11;
-    const int TW_GLX_RENDER_TYPE = 0x8011;
     auto create = reinterpret_cast<TwGLXCreateContextAttribsFn>(
         glXGetProcAddressARB(reinterpret_cast<const GLubyte *>("glXCreateContextAttribsARB")));
     if (!create) return nullptr;
     int list[TW_CONTEXT_ATTRIBUTE_INTS + 3] = {};
     int n = tw_context_attributes(list);
-    list[n++] = TW_GLX_RENDER_TYPE;
+    list[n++] = GLX_RENDER_TYPE;
     list[n++] = tw.rgba ? GLX_RGBA_TYPE : GLX_COLOR_INDEX_TYPE;
     list[n] = None;
     return create(p.display, p.fbconfig, nullptr, True, list);

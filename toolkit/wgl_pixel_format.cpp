@@ -57,9 +57,9 @@ int tw_create_with_extensions(const char *title, int w, int h) {
 
 // Extension entry points can only be fetched with a context current, and a
 // window's pixel format can be set only once, so the probe needs a window and
-// context of its own that it throws away again; it fetches the context
-// creation's entry point too, when a context was asked for. Whatever happens, nothing of
-// it is left behind and no context is current afterwards.
+// context of its own that it throws away again; when a context was asked
+// for, it fetches the context creation's entry point too. Whatever happens,
+// nothing of it is left behind and no context is current afterwards.
 static bool tw_fetch_entry_points();
 
 static bool tw_probe_entry_points(int w, int h) {
