@@ -1,7 +1,6 @@
-// What the native test programs share: checks that count failures (the
-// program's exit status is their number), a child process whose standard
-// error and status are caught, a pump of the toolkit's loop with a time
-// limit, and xdotool.
+// What the native test programs share: checks that count failures, a child
+// process whose standard error and status are caught, a pump of the
+// toolkit's loop with a time limit, and xdotool.
 #ifndef TARNWICK_TESTS_X11_HARNESS_H
 #define TARNWICK_TESTS_X11_HARNESS_H
 
@@ -17,6 +16,11 @@
 #include "internal.h"
 
 static int check_failures = 0;
+
+// What a program (or a case's child) exits with: 0 when every check held, 1
+// otherwise. Not the number of failures: an exit status keeps only its low
+// 8 bits, and 256 failures would read as none.
+inline int check_status() { return check_failures ? 1 : 0; }
 
 #define CHECK(cond)                                                          \
     do {                                                                     \

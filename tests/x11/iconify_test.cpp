@@ -157,10 +157,10 @@ static void resting_while_minimised() {
 int main() {
     ChildResult r = run_child([] {
         sequence();
-        _exit(check_failures);
+        _exit(check_status());
     });
     printf("%s", r.err.c_str());
     CHECK_EQ(r.status, 0);
     resting_while_minimised();
-    return check_failures;
+    return check_status();
 }
