@@ -299,17 +299,6 @@ demo_expect_clean_exit() {
     [[ ! -s $session_dir/stderr.own ]] || fail "$what: standard error: $(head -c 300 "$session_dir/stderr.own")"
 }
 
-# The demo keeps running, its window mapped, for $2 seconds after what $1
-# says was done.
-demo_expect_running() {
-    local what=$1 seconds=$2 i
-    for ((i = 0; i < seconds * 10; i++)); do
-        demo_running || { fail "$what: the demo ended"; return 1; }
-        sleep 0.1
-    done
-    geometry 2 >/dev/null || { fail "$what: the window is no longer mapped"; return 1; }
-}
-
 # Waits up to $2 seconds until the geometry is "$1".
 expect_geometry() {
     local want=$1 limit=${2:-10} got= i
