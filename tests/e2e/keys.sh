@@ -18,6 +18,7 @@ for keys in q shift+q Escape; do
 done
 
 # A drawn frame unlike the first picture: the torus has turned.
+# shellcheck disable=SC2317  # called by shot_until
 spun() { unlike "$1" "$2" && frame_drawn "$1"; }
 
 demo_start

@@ -53,7 +53,7 @@ expect_default_size || exit 1
 first_frame "$out/start.png" || exit 1
 # A picture that stands still: the demo comes to rest, and what it rests on
 # is the first frame.
-demo_at_rest || exit 1
+demo_at_rest 20 || exit 1
 frames=$rest_frames
 client_shot "$session_dir/start-again.png"
 alike "$out/start.png" "$session_dir/start-again.png" || { fail "the first frame was followed by another"; exit 1; }
