@@ -93,5 +93,5 @@ int main() {
 
     // Esc's key callback quits: its text does not come after.
     expect("Escape", type("Escape"), {"key 27"});
-    return check_failures;
+    return check_status();
 }
