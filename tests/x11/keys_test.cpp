@@ -83,7 +83,7 @@ int main() {
     layout("de");
     // AltGr+q is '@' on the German layout; AltGr itself is 18 like Alt.
     expect("AltGr+q", type("ISO_Level3_Shift+q"), {"key 18", "key 113", "char 64", "up 18", "up 113"});
-    expect("adiaeresis", type("adiaeresis"), {"key 223", "char 228", "up 223"});
+    expect("adiaeresis", type("adiaeresis"), {"key 222", "char 228", "up 222"});
 
     layout("fr");
     // The top row types é unshifted; Windows gives the key the code '2'.
