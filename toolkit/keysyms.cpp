@@ -183,7 +183,9 @@ unsigned int tw_keysym_text(unsigned long keysym) {
 // '_' and '~', types what X's own control rule makes of them (27 to 31);
 // Ctrl+Space types a space, Ctrl+Enter a line feed (neither with Shift as
 // well), Ctrl+Backspace a backspace; the keypad keeps its characters; every
-// other key types nothing (digits, '`', '@', Tab, the other punctuation).
+// other ASCII key types nothing (digits, '`', '@', Tab, the other
+// punctuation), and a character beyond ASCII is typed as it is (Ctrl+ö on
+// the German layout types ö, Ctrl with a Cyrillic letter that letter).
 // X itself makes 0 of Ctrl+Space and Ctrl+2, and 27 to 31 of Ctrl+3 to 7.
 unsigned int tw_control_text(unsigned long keysym, bool shift) {
     if ((keysym >= 'A' && keysym <= '_') || (keysym >= 'a' && keysym <= '~'))
@@ -196,5 +198,6 @@ unsigned int tw_control_text(unsigned long keysym, bool shift) {
     case 0xFF1B: return 27;                // Escape
     }
     if (keysym >= 0xFFAA && keysym <= 0xFFBD) return tw_function_text(keysym);  // the keypad
-    return 0;
+    unsigned int text = tw_keysym_text(keysym);
+    return text >= 0x80 ? text : 0;
 }

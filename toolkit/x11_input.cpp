@@ -166,14 +166,14 @@ static const int tw_x11_other_character_key = 0xDF;
 // The key's own symbol, unshifted, so that letters are lower case whatever
 // Shift and Caps Lock say; only the keypad goes by its current symbol,
 // because Num Lock decides there between digits and navigation, as on
-// Windows. A character with no code of its own takes the code of its key's
+// Windows, and so does Pause, which is Break (3, VK_CANCEL) with Ctrl. A character with no code of its own takes the code of its key's
 // position on the US layout (the French layout's é key is '2', as Windows
 // layouts give the top row the digits' codes, and a Cyrillic letter its
 // key's Latin letter); so does a key whose symbol has no code (F13 types
 // XF86Tools on the evdev keymap). -1: a key with no code.
 int tw_x11_translate_key(XKeyEvent *event) {
     KeySym sym = XLookupKeysym(event, 0);
-    if (IsKeypadKey(sym)) {
+    if (IsKeypadKey(sym) || sym == XK_Pause) {
         KeySym shifted = NoSymbol;
         char ignored[8];
         XLookupString(event, ignored, sizeof ignored, &shifted, nullptr);

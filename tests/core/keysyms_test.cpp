@@ -93,7 +93,7 @@ TEST(Keysyms, CtrlTypesTheWindowsBuildsControlCharacters) {
         {0xFF08, false, 8}, {0xFF08, true, 8}, {0xFF1B, false, 27},
         {0xFF09, false, 0}, {0xFE20, true, 0},
         {0xFFB1, false, '1'}, {0xFFAB, false, '+'},
-        {0xE9, false, 0}, {0x6C6, false, 0}, {0xFFFF, false, 0},
+        {0xE9, false, 0xE9}, {0x6C6, false, 0x444}, {0xF6, false, 0xF6}, {0xFFFF, false, 0}, {0xFE52, false, 0},
     };
     for (const auto &row : rows)
         EXPECT_EQ(tw_control_text(row.keysym, row.shift), row.text) << hex(row.keysym) << (row.shift ? " shift" : "");
