@@ -80,10 +80,15 @@ static const struct {
 
 // Keysyms that type a character: Latin-1 printable, the legacy character
 // sets below the keyboard's own 0xFExx/0xFFxx keys, dead keys, and the
-// Unicode keysyms.
+// Unicode keysyms of Unicode scalar values (a keysym any client can bind
+// to a key may name a surrogate, 0, or no code point at all).
 static bool tw_character_keysym(unsigned long keysym) {
+    if (keysym >= 0x1000000) {
+        unsigned long c = keysym - 0x1000000;
+        return c >= 1 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+    }
     return (keysym >= 0x21 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym < 0xFE00) ||
-           (keysym >= 0xFE50 && keysym <= 0xFE8F) || (keysym >= 0x1000000 && keysym <= 0x110FFFF);
+           (keysym >= 0xFE50 && keysym <= 0xFE8F);
 }
 
 // Letters and digits are their own code whatever the layout, as on Windows;

@@ -261,7 +261,7 @@ static const char *tw_x11_lookup(XKeyEvent *event, char *buffer, int size, int *
     return bytes;
 }
 
-static void tw_x11_utf8_text(const char *bytes, int length);
+static int tw_x11_utf8_text(const char *bytes, int length, bool deliver);
 
 // Typed text after the key callback, as WM_CHAR follows WM_KEYDOWN. Control
 // characters come as the Windows build gives them (tw_control_text); Shift+Tab
@@ -284,10 +284,14 @@ static void tw_x11_text(XKeyEvent *event) {
     else
         XLookupString(event, buffer, sizeof buffer, &sym, nullptr);
     if (sym == XK_Delete || sym == XK_KP_Delete) return;
+    // NOTE: Xlib's UTF-8 lookup gives the Unicode keysyms of Latin-1
+    // characters (0x10000E9, bound by any client) as one Latin-1 byte, not
+    // UTF-8 (FINDINGS.md section q): where the bytes are no UTF-8 and a
+    // keysym came with them, the keysym is the text.
     if (event->state & ControlMask) {
         tw_event_char(tw_control_text(sym, (event->state & ShiftMask) != 0));
-    } else if (length > 0) {
-        tw_x11_utf8_text(bytes, length);
+    } else if (length > 0 && (sym == NoSymbol || tw_x11_utf8_text(bytes, length, false) == 0)) {
+        tw_x11_utf8_text(bytes, length, true);
     } else {
         tw_event_char(tw_keysym_text(sym));
     }
@@ -304,20 +308,25 @@ static void tw_x11_commit(XKeyEvent *event) {
     int length = 0;
     const char *bytes = tw_x11_lookup(event, buffer, sizeof buffer, &length, &sym);
     if (length > 0)
-        tw_x11_utf8_text(bytes, length);
+        tw_x11_utf8_text(bytes, length, true);
     else
         tw_event_char(tw_keysym_text(sym));
 }
 
-// UTF-8 to code points. A malformed sequence (a stray continuation byte, a
+// UTF-8 to code points, delivered or only counted: returns the number of
+// malformed sequences. A malformed sequence (a stray continuation byte, a
 // lead byte without its continuations, an overlong form) is dropped, and the
 // decoding goes on at the next byte; what is left is checked by the core.
-static void tw_x11_utf8_text(const char *bytes, int length) {
+static int tw_x11_utf8_text(const char *bytes, int length, bool deliver) {
+    int malformed = 0;
     for (int i = 0; i < length;) {
         unsigned int c = static_cast<unsigned char>(bytes[i++]);
         int extra = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xC2 && c <= 0xDF ? 1 : 0;
         if (extra == 0) {
-            if (c < 0x80) tw_event_char(c);
+            if (c >= 0x80)
+                ++malformed;
+            else if (deliver)
+                tw_event_char(c);
             continue;
         }
         unsigned int codepoint = c & (0x3Fu >> extra);
@@ -328,6 +337,10 @@ static void tw_x11_utf8_text(const char *bytes, int length) {
             codepoint = (codepoint << 6) | (next & 0x3Fu);
         }
         static const unsigned int smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (k == extra && codepoint >= smallest[extra]) tw_event_char(codepoint);
+        if (k != extra || codepoint < smallest[extra])
+            ++malformed;
+        else if (deliver)
+            tw_event_char(codepoint);
     }
+    return malformed;
 }

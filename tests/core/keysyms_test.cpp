@@ -39,6 +39,7 @@ TEST(Keysyms, CodesAreTheWindowsBuildsOrTheKeysPosition) {
         {0x1008FF15, 178}, {0x1008FF14, 179}, {0x1008FF19, 180}, {0x1008FF32, 181},
         {0x1008FF5D, 182}, {0x1008FF1D, 183}, {0x1008FF2F, 95},
         {0xFF20, TW_CODE_NONE}, {0xFFFFFF, TW_CODE_NONE}, {0x1008FF2A, TW_CODE_NONE},  // Multi_key, VoidSymbol, PowerOff
+        {0x100D800, TW_CODE_NONE}, {0x1110000, TW_CODE_NONE}, {0x1000000, TW_CODE_NONE},   // no scalar values
         {0, TW_CODE_NONE},
     };
     for (const auto &row : rows) EXPECT_EQ(tw_keysym_code(row.keysym), row.code) << hex(row.keysym);

@@ -7,7 +7,8 @@
 //
 // The same table runs three ways, each a program run of its own:
 //   keys_test local    the program's locale C: Xlib's local input method,
-//                      which composes dead keys;
+//                      which composes dead keys, and a compose file of
+//                      long commits;
 //   keys_test none     a locale Xlib does not know: no input method, text
 //                      from the keysyms alone;
 //   keys_test server   an input method server (uim-xim, through XMODIFIERS),
@@ -260,6 +261,36 @@ static pid_t start_uim_xim() {
     return pid;
 }
 
+// Long commits: the local method plays the compose file's sequences, up to
+// the 255 bytes its parser keeps of a result; the toolkit's first lookup
+// buffer holds 64.
+static std::string letters(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += static_cast<char>('a' + i % 26);
+    return text;
+}
+static const int commit_lengths[] = {63, 64, 65, 200, 255};
+
+static void write_compose_file(const char *path) {
+    FILE *f = fopen(path, "w");
+    fprintf(f, "include \"%%L\"\n");
+    for (int i = 0; i < 5; ++i)
+        fprintf(f, "<dead_circumflex> <%d> : \"%s\"\n", i + 1, letters(commit_lengths[i]).c_str());
+    fclose(f);
+}
+
+static void long_commits() {
+    set_layout("de");
+    for (int i = 0; i < 5; ++i) {
+        std::string want = "key 192;up 192;key " + std::to_string('1' + i);
+        for (char c : letters(commit_lengths[i])) want += ";char " + std::to_string(static_cast<int>(c));
+        want += ";up " + std::to_string('1' + i);
+        expect_lines("a commit of " + std::to_string(commit_lengths[i]) + " bytes",
+                     play("=49 =" + std::to_string(10 + i)), want);
+    }
+    set_layout("us");
+}
+
 int main(int argc, char **argv) {
     if (argc > 1 && strcmp(argv[1], "none") == 0) mode = NONE;
     if (argc > 1 && strcmp(argv[1], "server") == 0) mode = SERVER;
@@ -268,6 +299,12 @@ int main(int argc, char **argv) {
     if (mode != LOCAL) {
         mkdtemp(dir);
         setenv("LOCPATH", dir, 1);
+    }
+    char compose[] = "/tmp/tarnwick-compose.XXXXXX";
+    if (mode == LOCAL) {
+        close(mkstemp(compose));
+        write_compose_file(compose);
+        setenv("XCOMPOSEFILE", compose, 1);
     }
     if (mode == NONE) {
         make_locale(dir, "qq_QQ.UTF-8");  // a locale Xlib has never heard of
@@ -291,6 +328,7 @@ int main(int argc, char **argv) {
 
     run_table();
     if (mode == SERVER) CHECK(tw.x11.im_composing);  // the server took the keys: the copies were its
+    if (mode == LOCAL) long_commits();
     typed_on_a_spare_key();
     details();
 
@@ -313,6 +351,7 @@ int main(int argc, char **argv) {
     pump_until([] { return tw.quit != 0; }, 5000);
     expect_lines("Escape quits", key_events, "key 27");
     if (mode != LOCAL) system((std::string("rm -rf ") + dir).c_str());
+    if (mode == LOCAL) unlink(compose);
     printf("%s: %d failures\n", mode_name(), check_failures);
     return check_failures != 0;
 }
