@@ -7,6 +7,7 @@
 #ifndef TARNWICK_TESTS_X11_KEYBOARD_H
 #define TARNWICK_TESTS_X11_KEYBOARD_H
 
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 
 #include <vector>
