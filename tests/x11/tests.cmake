@@ -27,3 +27,7 @@ foreach(mode none server)
   add_test(NAME x11.keys_test.${mode} COMMAND ${TW_ROOT}/tests/x11/session $<TARGET_FILE:x11_keys_test> ${mode})
   set_tests_properties(x11.keys_test.${mode} PROPERTIES TIMEOUT 120)
 endforeach()
+
+# Freed and fresh memory filled with a pattern, so that a read of memory the
+# input method never set fails in the plain build too.
+set_tests_properties(x11.hostile_keys_test PROPERTIES ENVIRONMENT MALLOC_PERTURB_=65)
