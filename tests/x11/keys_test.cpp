@@ -6,9 +6,10 @@
 // callback quit.
 //
 // The same table runs three ways, each a program run of its own:
-//   keys_test local    the program's locale C: Xlib's local input method,
-//                      which composes dead keys, and a compose file of
-//                      long commits;
+//   keys_test local    the program's locale C, XMODIFIERS naming a server
+//                      that does not run: Xlib's local input method, which
+//                      composes dead keys, and a compose file of long
+//                      commits;
 //   keys_test none     a locale Xlib does not know: no input method, text
 //                      from the keysyms alone;
 //   keys_test server   an input method server (uim-xim, through XMODIFIERS),
@@ -305,6 +306,9 @@ int main(int argc, char **argv) {
         close(mkstemp(compose));
         write_compose_file(compose);
         setenv("XCOMPOSEFILE", compose, 1);
+        // A server that is not running: XOpenIM fails for it, and the local
+        // method must be opened instead.
+        setenv("XMODIFIERS", "@im=nowhere", 1);
     }
     if (mode == NONE) {
         make_locale(dir, "qq_QQ.UTF-8");  // a locale Xlib has never heard of
@@ -323,6 +327,7 @@ int main(int argc, char **argv) {
     twOnDraw(draw);
     listen_to_keys();
     CHECK_EQ(tw.x11.im == nullptr, mode == NONE);
+    CHECK_EQ(tw.x11.ic == nullptr, mode == NONE);
     xdo("mousemove --window " + std::to_string(tw.x11.window) + " 50 50");
     set_layout("us");
 
