@@ -189,10 +189,11 @@ static void details() {
     expect_lines("AltGr", play("+108 =24 -108"),
                  "key 18 p0xE6 m8 r0;key 113 p0x14 m8 r0;char 64;up 113 p0x14 m8 r0;up 18 p0xE6 m0 r0");
     set_layout("us");
-    // The release is the press's key, whatever the new layout calls it.
-    expect_lines("press before the layout changes", play("+38"), "key 97 p0x04 m0 r0;char 97");
-    set_layout("ru");
-    expect_lines("release after it changed", play("-38"), "up 97 p0x04 m0 r0");
+    // The release is the press's key, whatever the new layout calls it: the
+    // US z key is the German y key.
+    expect_lines("press before the layout changes", play("+52"), "key 122 p0x1D m0 r0;char 122");
+    set_layout("de");
+    expect_lines("release after it changed", play("-52"), "up 122 p0x1D m0 r0");
     set_layout("us");
     key_detail = false;
 

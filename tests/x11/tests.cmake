@@ -4,7 +4,7 @@
 # parallel; a program named in TW_X11_WM_TESTS runs again under openbox (as
 # x11-wm.NAME), and one in TW_X11_WM_ONLY only so.
 set(TW_X11_WM_TESTS iconify_test resize_test)
-set(TW_X11_WM_ONLY print_binding_test)
+set(TW_X11_WM_ONLY wm_keys_test)
 file(GLOB TW_X11_TESTS CONFIGURE_DEPENDS ${TW_ROOT}/tests/x11/*_test.cpp)
 foreach(source ${TW_X11_TESTS})
   get_filename_component(name ${source} NAME_WE)

@@ -1,9 +1,9 @@
-// Under openbox (its default key bindings): Print is the manager's, which
-// runs a screenshot program and, where that is missing, shows a prompt that
-// takes the focus. Esc closes the prompt on its press and the focus comes
-// back to the window, which then hears the release of a key it never saw
-// pressed. Neither Print nor that lone release may reach a callback, and the
-// keys after them work as ever.
+// Keys under openbox (its default key bindings). A key pressed while another
+// window has the focus and released once the manager has given the focus
+// to this one: the window hears a release it never saw pressed, which must
+// reach no callback. Print is the manager's, which runs a screenshot
+// program and, where that is missing, shows a prompt that takes the focus
+// until Esc: none of it reaches the window, and the keys after it work.
 #include "keyboard.h"
 
 static void draw() {}
@@ -43,7 +43,7 @@ int main() {
     }
     twInit(nullptr, nullptr);
     twSetWindowSize(200, 150);
-    twOpenWindow("tarnwick print binding");
+    twOpenWindow("tarnwick wm keys");
     twOnDraw(draw);
     listen_to_keys();
     Window self = tw.x11.window;
@@ -52,7 +52,22 @@ int main() {
     set_layout("us");
     expect_lines("a before", play("=38"), "key 97;char 97;up 97");
 
+    // Another client's window takes the focus; 'a' goes down there and comes
+    // up here.
     Display *d = xtest_display();
+    Window other = XCreateSimpleWindow(d, DefaultRootWindow(d), 300, 300, 100, 100, 0, 0, 0);
+    XStoreName(d, other, "another window");
+    XMapWindow(d, other);
+    XSync(d, False);
+    xdo("windowactivate --sync " + std::to_string(other));
+    CHECK(until_active([&](Window w) { return w == other; }));
+    XTestFakeKeyEvent(d, 38, True, 0);
+    XSync(d, False);
+    xdo("windowactivate --sync " + std::to_string(self));
+    CHECK(until_active([&](Window w) { return w == self; }));
+    expect_lines("a released here after its press went elsewhere", play("-38"), "");
+    expect_lines("a again", play("=38"), "key 97;char 97;up 97");
+
     XTestFakeKeyEvent(d, 107, True, 0);  // Print: the manager's binding
     XTestFakeKeyEvent(d, 107, False, 0);
     XSync(d, False);
