@@ -10,6 +10,7 @@
 static bool tw_x11_taken_copy(const XKeyEvent *event);
 static void tw_x11_remember_taken(const XKeyEvent *event);
 static void tw_x11_deliver_key(XKeyEvent *event);
+static void tw_x11_update_modifiers(unsigned int state);
 static void tw_x11_text(XKeyEvent *event);
 static void tw_x11_commit(XKeyEvent *event);
 
@@ -27,8 +28,8 @@ static void tw_x11_commit(XKeyEvent *event);
 // An input method may take a key (XFilterEvent): the local one takes a dead
 // key, and the key that completes it, whose keycode it zeroes in place
 // before putting back its commit; a server takes every key it is sent and
-// hands an untouched copy back, with the same keycode and server time. Each
-// key reaches the key callbacks once, when it first arrives, with its own
+// hands an untouched copy back, with the same keycode and server time
+// (uim-xim, FINDINGS.md section q). Each key reaches the key callbacks once, when it first arrives, with its own
 // keycode whatever the filter did to it; its copy brings only its text.
 void tw_x11_key_event(XKeyEvent *event) {
     TwX11 &p = tw.x11;
@@ -72,7 +73,6 @@ static bool tw_x11_inside(int x, int y) {
 // and the release outside the window still arrive; Windows, without
 // SetCapture, sends neither (see the edge cases of its input messages).
 // Events outside the client area are dropped to behave the same.
-static void tw_x11_update_modifiers(unsigned int state);
 void tw_x11_input_event(XEvent *event) {
     switch (event->type) {
     case ButtonPress:
