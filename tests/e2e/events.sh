@@ -174,8 +174,8 @@ demo_expect_clean_exit "Escape"
 # which Wine reports as virtual key 0xDF (223) and, once the keymap changes
 # again, without its release (FINDINGS.md section o). Those key lines say
 # nothing about the text and are left out; the characters are compared.
-# (Natively the spare key's symbol is the character itself, a key with no
-# Windows code, so no key line comes for it.)
+# (Natively the spare key has no place on the keyboard, so it is 223 as
+# well, with its release: tests/x11/keys_test.cpp.)
 # The focus and the pointer's entering and leaving that minimising and
 # restoring bring differ by backend and window manager; window_events.sh
 # tests those events, and they are left out here.

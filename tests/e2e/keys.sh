@@ -8,6 +8,9 @@
 # taken in order. Under a window manager it is the manager's close, which
 # asks the window to close as its close button would (WM_DELETE_WINDOW,
 # which Wine turns into the Windows close), and the demo ends with status 0.
+# That it goes on running is shown by what it does next, not by a while of
+# waiting: the demo handles its input in order, so once the f sent after
+# Alt+F4 has made the window fullscreen, Alt+F4 has been handled.
 source "$(dirname "$0")/demo_session.bash"
 
 for keys in q shift+q Escape; do
