@@ -61,13 +61,14 @@ void tw_platform_fullscreen() {
 // The size is a client size, widened by the frame the way twOpenWindow
 // widens the configured size: handing a client size to SetWindowPos as the
 // outer size would shrink the window by its frame on every round trip.
+static int tw_back_to_maximised();
+
 int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
     int x, y;
     UINT flags = SWP_SHOWWINDOW;
-    bool to_maximised = false;
     if (leaving_fullscreen) {
         SetWindowLongA(tw.win32.hwnd, GWL_STYLE, WS_OVERLAPPEDWINDOW);
-        to_maximised = tw.win32.saved_maximised != 0;
+        if (tw.win32.saved_maximised) return tw_back_to_maximised();
         x = tw.saved_x;
         y = tw.saved_y;
         flags |= SWP_FRAMECHANGED;
@@ -81,9 +82,25 @@ int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
     tw_frame(0, 0, width, height, &frame);
     int w = tw_span(x, x + (frame.left + static_cast<long long>(width) + frame.right));
     int h = tw_span(y, y + (frame.top + static_cast<long long>(height) + frame.bottom));
-    int result = SetWindowPos(tw.win32.hwnd, HWND_NOTOPMOST, x, y, w, h, flags);
-    // Back to the normal placement read before fullscreen, shown maximised as
-    // it was then: restoring it later gives the normal size back.
-    if (to_maximised) SetWindowPlacement(tw.win32.hwnd, &tw.win32.saved_placement);
+    return SetWindowPos(tw.win32.hwnd, HWND_NOTOPMOST, x, y, w, h, flags);
+}
+
+// Back to the normal placement read before fullscreen, then maximised as it
+// was then: restoring it later gives the normal size back. The size asked
+// for does not matter, the maximised one is the platform's.
+// NOTE: the window must never stand at the maximised size while it is not
+// maximised. Under openbox the way back once moved the window to the saved
+// corner at the maximised size and set the maximised placement only then;
+// the manager took that size for the normal geometry now and then (3 runs
+// of 9 on a loaded machine), and a later SW_RESTORE left the window
+// maximised-sized. The frame comes back in place, the normal rectangle is
+// set, and only then is the window maximised (FINDINGS.md section q).
+static int tw_back_to_maximised() {
+    int result = SetWindowPos(tw.win32.hwnd, HWND_NOTOPMOST, 0, 0, 0, 0,
+                              SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+    WINDOWPLACEMENT normal = tw.win32.saved_placement;
+    normal.showCmd = SW_SHOWNORMAL;
+    SetWindowPlacement(tw.win32.hwnd, &normal);
+    ShowWindow(tw.win32.hwnd, SW_MAXIMIZE);
     return result;
 }

@@ -13,6 +13,8 @@ typedef BOOL(WINAPI *TwChoosePixelFormatFn)(HDC dc, const int *int_attribs,
 typedef BOOL(WINAPI *TwGetPixelFormatAttribFn)(HDC dc, int format, int layer,
                                                UINT count, const int *attribs,
                                                int *values);
+// The shape of GetDpiForWindow, which older versions of user32 lack.
+typedef UINT(WINAPI *TwDpiForWindowFn)(HWND hwnd);
 
 // Multi-axis controllers (3D mice) read through Raw Input: a small table of
 // devices keyed by the device handle, each with the device's preparsed HID
@@ -72,6 +74,11 @@ struct TwWin32 {
 
     // Input state.
     unsigned int char_high = 0;  // a high surrogate waiting for its low half; 0: none
+    int tracking_leave = 0;      // TrackMouseEvent asked for the next WM_MOUSELEAVE
+
+    // The screen's scale: GetDpiForWindow, once looked for.
+    int dpi_looked_up = 0;
+    TwDpiForWindowFn dpi_for_window_fn = nullptr;
 
     // Multi-axis controllers seen since the window opened.
     TwDofDevices dof;
@@ -87,7 +94,8 @@ void tw_release_context();
 int tw_create_with_extensions(const char *title, int w, int h);
 int tw_choose_format(int mode);
 
-// Input: handles a key or mouse message; false for any other message.
+// Input: handles a key or mouse message; false for any other message, and
+// for a wheel or side-button message with no callback to take it.
 bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam);
 // The loop's retrieval and dispatch of one message; `wait` blocks in
 // GetMessage, otherwise PeekMessage, whose result is returned.
@@ -97,7 +105,7 @@ struct TwMessage {
 };
 BOOL tw_retrieve(TwMessage *m, bool wait);
 void tw_dispatch(const TwMessage *m);
-// Tells the visibility callback about minimising and restoring (WM_SIZE).
+// Refreshes `modifiers` from the keyboard state of the message being handled.
 void tw_update_modifiers();
 int tw_translate_key(int vk);
 

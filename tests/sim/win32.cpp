@@ -38,6 +38,7 @@ struct Window {
     HDC dc = nullptr;
     bool iconic = false;  // minimised: client 0 by 0 at (-32000, -32000)
     bool shown_before = false;  // the first ShowWindow sends WM_SIZE and WM_MOVE
+    bool tracking = false;      // TrackMouseEvent(TME_LEAVE) asked, no WM_MOUSELEAVE yet
 };
 
 struct Class {
@@ -64,8 +65,12 @@ struct Platform {
     HGLRC current = nullptr;
     std::deque<MSG> queue;  // text messages in UTF-16 form, narrowed on the way out
     std::deque<MSG> incoming;  // sent from other threads, not yet delivered
-    POINT pointer = {0, 0};  // on the screen
+    POINT pointer = {0, 0};  // on the screen, as the X server knows it
+    POINT known = {0, 0};    // the last place Wine saw it, over a client area
     POINT message_pos = {0, 0};  // of the message last retrieved
+    int dpi = 96;
+    bool dpi_for_window = true;  // user32 has GetDpiForWindow
+    int ticks = 0;               // tracking timer ticks handed out
     std::map<int, std::u16string> layout;
     bool quit_posted = false;
     int blocked = 0;
@@ -75,6 +80,10 @@ struct Platform {
 };
 
 static Platform p;
+// Wine's system timer message and the id of its pointer-tracking timer
+// (FINDINGS.md section q): no header names them.
+static const UINT kSysTimer = 0x0118;
+static const WPARAM kTrackTimer = 0xFFFA;
 std::function<void()> on_block;
 std::vector<ApiCall> api_log;
 std::vector<Delivery> msg_log;
@@ -152,7 +161,16 @@ void set_screen(int width, int height) {
     p.screen_h = height;
 }
 void set_time(DWORD ms) { p.time = ms; }
-void set_pointer(int screen_x, int screen_y) { p.pointer = POINT{screen_x, screen_y}; }
+static bool over_client(POINT at);
+void set_pointer(int screen_x, int screen_y) {
+    p.pointer = POINT{screen_x, screen_y};
+    if (over_client(p.pointer)) p.known = p.pointer;
+}
+void set_dpi(int dpi, bool per_window_call) {
+    p.dpi = dpi;
+    p.dpi_for_window = per_window_call;
+}
+int tracking_ticks() { return p.ticks; }
 void map_key(int vk, const std::u16string &units) { p.layout[vk & 0xFF] = units; }
 void set_key(int vk, bool down) {
     short &state = p.keys[vk & 0xFF];
@@ -283,6 +301,18 @@ static void send_move_and_size(HWND hwnd, bool sized, bool moved) {
     if (sized) send_size(hwnd);
 }
 
+// Whether a point of the screen lies over the client area of a shown window:
+// only there does Wine see the pointer move (FINDINGS.md section q).
+static bool over_client(POINT at) {
+    for (const Window &w : p.windows) {
+        if (w.info.destroyed || !w.info.visible) continue;
+        RECT c = client_of(w);
+        POINT o = client_origin(w);
+        if (at.x >= o.x && at.y >= o.y && at.x < o.x + c.right && at.y < o.y + c.bottom) return true;
+    }
+    return false;
+}
+
 // --- Queries for tests -----------------------------------------------------
 
 HWND window() {
@@ -343,7 +373,7 @@ void post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     m.wParam = wparam;
     m.lParam = lparam;
     m.time = p.time;
-    m.pt = p.pointer;
+    m.pt = p.known;
     p.queue.push_back(m);
 }
 
@@ -403,6 +433,24 @@ void user_minimise(HWND hwnd) {
 void user_restore(HWND hwnd) {
     Inside in("(user)");
     deliver(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+}
+
+// Another window takes the focus (a click on it) and gives it back (a click
+// on this one), as measured under Wine (FINDINGS.md section q): sent to the
+// window inside its thread's next retrieval, as the X events that bring them
+// are handled there.
+void focus_elsewhere(HWND hwnd) {
+    send_from_outside(hwnd, WM_NCACTIVATE, 0, 0);
+    send_from_outside(hwnd, WM_ACTIVATE, 0, 0);
+    send_from_outside(hwnd, WM_ACTIVATEAPP, 0, 0);
+    send_from_outside(hwnd, WM_KILLFOCUS, 0, 0);
+}
+void focus_back(HWND hwnd) {
+    const WPARAM kClickActive = 2;  // WA_CLICKACTIVE
+    send_from_outside(hwnd, WM_ACTIVATEAPP, 1, 0);
+    send_from_outside(hwnd, WM_NCACTIVATE, 1, 0);
+    send_from_outside(hwnd, WM_ACTIVATE, kClickActive, 0);
+    send_from_outside(hwnd, WM_SETFOCUS, 0, 0);
 }
 
 static void minimise(HWND hwnd, bool on) {
@@ -621,6 +669,23 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
         if (lparam == reinterpret_cast<LPARAM>(&in_flight))
             send_move_and_size(hwnd, in_flight.sized, in_flight.moved);
         return 0;
+    case WM_XBUTTONUP: {
+        // Back (1) or forward (2) with FAPPCOMMAND_MOUSE, and the key bits
+        // of the message (FINDINGS.md section q).
+        WPARAM which = (wparam >> 16) & 0xFFFF;
+        deliver(hwnd, WM_APPCOMMAND, reinterpret_cast<WPARAM>(hwnd),
+                pack(static_cast<int>(wparam & 0xFFFF), static_cast<int>(0x8000 | which)));
+        return 0;
+    }
+    case kSysTimer:
+        // The tracking timer's tick: the pointer gone from the client area
+        // ends the tracking with a posted WM_MOUSELEAVE.
+        if (Window *w = find(hwnd))
+            if (wparam == kTrackTimer && w->tracking && !over_client(p.pointer)) {
+                w->tracking = false;
+                post(hwnd, WM_MOUSELEAVE, 0, 0);
+            }
+        return 0;
     }
     return 0;
 }
@@ -751,6 +816,20 @@ static void retrieved(MSG *msg, bool wide) {
     if (!wide && is_text(msg->message)) msg->wParam = narrow_1252(msg->wParam);
 }
 
+// While a window tracks the pointer, Wine's timer wakes a waiting
+// GetMessage every 400 ms with WM_SYSTIMER (FINDINGS.md section q): a wait
+// with nothing else to hand out hands out one tick.
+static bool tick() {
+    for (size_t i = 0; i < p.windows.size(); ++i) {
+        const Window &w = p.windows[i];
+        if (w.info.destroyed || !w.tracking) continue;
+        ++p.ticks;
+        post(reinterpret_cast<HWND>(static_cast<intptr_t>(i + 1)), kSysTimer, kTrackTimer, 0);
+        return true;
+    }
+    return false;
+}
+
 static BOOL get_message(MSG *msg, const char *call) {
     deliver_incoming(call);
     while (!take(msg)) {
@@ -759,6 +838,7 @@ static BOOL get_message(MSG *msg, const char *call) {
         if (on_block) on_block();
         bool sent = !p.incoming.empty();
         deliver_incoming(call);
+        if (p.queue.size() == before && !p.quit_posted && !sent && tick()) continue;
         if (p.queue.size() == before && !p.quit_posted && !sent) {
             bool paint = false;
             for (auto &w : p.windows) paint |= !w.info.destroyed && w.info.visible && w.info.invalid;
@@ -804,6 +884,23 @@ BOOL WINAPI PeekMessageW(MSG *msg, HWND hwnd, UINT min, UINT max, UINT remove) {
     deliver_incoming("PeekMessageW");
     if (!take(msg)) return FALSE;
     retrieved(msg, true);
+    return TRUE;
+}
+
+BOOL WINAPI GetCursorPos(POINT *point) {
+    record("GetCursorPos");
+    *point = p.pointer;
+    return TRUE;
+}
+
+// Measured (FINDINGS.md section q): one asking, one WM_MOUSELEAVE, posted from
+// a timer tick that finds the pointer gone.
+BOOL WINAPI TrackMouseEvent(TRACKMOUSEEVENT *track) {
+    record("TrackMouseEvent", {static_cast<intptr_t>(track->cbSize), static_cast<intptr_t>(track->dwFlags),
+                               reinterpret_cast<intptr_t>(track->hwndTrack)});
+    Window *w = find(track->hwndTrack);
+    if (!w || track->cbSize != sizeof *track || track->dwFlags != TME_LEAVE) return FALSE;
+    w->tracking = true;
     return TRUE;
 }
 
@@ -1043,10 +1140,18 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
     return reinterpret_cast<HICON>(static_cast<intptr_t>(0x7F01));
 }
 
+static HDC const kScreenDc = reinterpret_cast<HDC>(static_cast<intptr_t>(0x2000));
+
 HDC WINAPI GetDC(HWND hwnd) {
     record("GetDC", {reinterpret_cast<intptr_t>(hwnd)});
+    if (!hwnd) return kScreenDc;
     Window *w = find(hwnd);
     return w ? w->dc : nullptr;
+}
+
+int WINAPI ReleaseDC(HWND hwnd, HDC dc) {
+    record("ReleaseDC", {reinterpret_cast<intptr_t>(hwnd), reinterpret_cast<intptr_t>(dc)});
+    return dc == kScreenDc ? 1 : 0;
 }
 
 // --- GDI -------------------------------------------------------------------------
@@ -1149,6 +1254,14 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT size, PIXELFORMATDESCRIP
     pfd->cDepthBits = static_cast<BYTE>(f->depth);
     pfd->cStencilBits = static_cast<BYTE>(f->stencil);
     return static_cast<int>(p.driver.formats.size());
+}
+
+// The screen's DPI, for a window's DC and the screen's alike; Wine reads it
+// from LogPixels when the process starts (FINDINGS.md section q).
+int WINAPI GetDeviceCaps(HDC dc, int index) {
+    record("GetDeviceCaps", {reinterpret_cast<intptr_t>(dc), index});
+    if (index != LOGPIXELSX || (dc != kScreenDc && !dc_alive(dc))) return 0;
+    return p.dpi;
 }
 
 // Neither this nor any other GDI or WGL call delivers a message (FINDINGS.md b).
@@ -1332,9 +1445,31 @@ PROC WINAPI wglGetProcAddress(LPCSTR name) {
 
 // --- Kernel and timer -------------------------------------------------------------
 
+static HMODULE const kProgram = reinterpret_cast<HMODULE>(static_cast<intptr_t>(0x400000));
+static HMODULE const kUser32 = reinterpret_cast<HMODULE>(static_cast<intptr_t>(0x7A000000));
+
 HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
-    record("GetModuleHandleA", {reinterpret_cast<intptr_t>(name)});
-    return name ? nullptr : reinterpret_cast<HMODULE>(static_cast<intptr_t>(0x400000));
+    record("GetModuleHandleA", {reinterpret_cast<intptr_t>(name)}, name ? name : "");
+    if (!name) return kProgram;
+    return std::string(name) == "user32.dll" ? kUser32 : nullptr;
+}
+
+}  // extern "C"
+
+// GetDpiForWindow is reached through GetProcAddress only, as the toolkit
+// does, so that a direct call would not build here either.
+static UINT WINAPI dpi_for_window(HWND hwnd) {
+    record("GetDpiForWindow", {reinterpret_cast<intptr_t>(hwnd)});
+    return find(hwnd) ? static_cast<UINT>(p.dpi) : 0;
+}
+
+extern "C" {
+
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
+    record("GetProcAddress", {reinterpret_cast<intptr_t>(module)}, name);
+    if (module == kUser32 && std::string(name) == "GetDpiForWindow" && p.dpi_for_window)
+        return as_proc(dpi_for_window);
+    return nullptr;
 }
 
 static HANDLE const kStdout = reinterpret_cast<HANDLE>(static_cast<intptr_t>(0x11));

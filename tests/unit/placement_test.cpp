@@ -216,13 +216,25 @@ TEST_F(Placement, MaximisedRoundTripComesBackMaximisedAndRestoresToTheNormalSize
     resizes.clear();
 
     twResizeWindow(c.right, c.bottom);
-    EXPECT_EQ(call_names(), (std::vector<std::string>{"SetWindowLongA", "AdjustWindowRect", "SetWindowPos",
-                                                      "SetWindowPlacement"}));
-    std::vector<intptr_t> set;
-    for (auto &call : sim::api_log)
+    // The frame back in place, the normal rectangle set, and only then the
+    // maximising: the window never stands at the maximised size while it is
+    // not maximised, which a window manager may take for its normal size.
+    EXPECT_EQ(call_names(), (std::vector<std::string>{"SetWindowLongA", "SetWindowPos", "SetWindowPlacement",
+                                                      "ShowWindow"}));
+    std::vector<intptr_t> set, pos, show;
+    for (auto &call : sim::api_log) {
         if (call.name == "SetWindowPlacement") set = call.args;
-    EXPECT_EQ(set, (std::vector<intptr_t>{h(), SW_SHOWMAXIMIZED, start.left, start.top, start.right,
+        if (call.name == "SetWindowPos") pos = call.args;
+        if (call.name == "ShowWindow") show = call.args;
+    }
+    const intptr_t kKeepPlaceFrameChanged = 0x01 | 0x02 | 0x40 | 0x20;  // NOSIZE|NOMOVE|SHOWWINDOW|FRAMECHANGED
+    EXPECT_EQ(pos, (std::vector<intptr_t>{h(), kNotTopmost, 0, 0, 0, 0, kKeepPlaceFrameChanged}));
+    EXPECT_EQ(set, (std::vector<intptr_t>{h(), SW_SHOWNORMAL, start.left, start.top, start.right,
                                                start.bottom}));
+    EXPECT_EQ(show, (std::vector<intptr_t>{h(), SW_MAXIMIZE}));
+    EXPECT_EQ(resizes, (std::vector<std::string>{"1272x997 in nothing by SetWindowPos",
+                                                 "1024x768 in nothing by SetWindowPos",
+                                                 "1280x1005 in nothing by SetWindowPos"}));
     const sim::WindowInfo *w = sim::info(tw.win32.hwnd);
     EXPECT_TRUE(w->maximised);
     EXPECT_FALSE(w->topmost);
@@ -231,8 +243,6 @@ TEST_F(Placement, MaximisedRoundTripComesBackMaximisedAndRestoresToTheNormalSize
     EXPECT_EQ(w->outer.bottom, maximised.bottom);
     EXPECT_EQ(tw.win32.maximised, 1);
     EXPECT_EQ(tw.fullscreen, 0);
-    // The resize callback heard each step, and last the maximised size.
-    EXPECT_EQ(resizes.back(), "1280x1005 in nothing by SetWindowPos");
 
     // Un-maximising gives back the size the window had before it all.
     ShowWindow(tw.win32.hwnd, SW_RESTORE);
