@@ -1,5 +1,7 @@
 // Checks for the Windows test programs: each failed check prints where and
-// what, and the program's exit status is the number of failures.
+// what, and the program's exit status (check_status) is 1 after any failure,
+// 0 after none. (Not the count itself: statuses are taken modulo 256, so 256
+// failures would read as none.)
 #ifndef TARNWICK_TESTS_WINDOWS_CHECK_H
 #define TARNWICK_TESTS_WINDOWS_CHECK_H
 
@@ -26,5 +28,7 @@ static int check_failures = 0;
             fflush(stdout);                                                             \
         }                                                                               \
     } while (0)
+
+static inline int check_status(void) { return check_failures ? 1 : 0; }
 
 #endif

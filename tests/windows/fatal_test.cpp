@@ -94,5 +94,5 @@ int main(int argc, char **argv) {
     GetModuleFileNameA(nullptr, self, sizeof self);
     int failures = 0;
     for (const Case &c : cases) failures += run_child(c, self);
-    return failures + check_failures;
+    return failures || check_failures ? 1 : 0;
 }

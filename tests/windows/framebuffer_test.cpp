@@ -107,7 +107,7 @@ int check_one_mode(bool ms, bool srgb) {
     // Leaving without destroying the window: under Wine with no window
     // manager every destroy of a shown window waits 2 s for an answer.
     twQuit();
-    return check_failures;
+    return check_status();
 }
 
 // Runs this program once per mode, each in a process of its own.
@@ -138,10 +138,10 @@ int check_every_mode() {
         GetExitCodeProcess(child.hProcess, &status);
         CloseHandle(child.hThread);
         CloseHandle(child.hProcess);
-        if (status != 0) printf("[%s] %lu failures\n", switches, static_cast<unsigned long>(status));
-        failures += static_cast<int>(status);
+        if (status != 0) printf("[%s] failed (status %lu)\n", switches, static_cast<unsigned long>(status));
+        failures += status != 0;
     }
-    return failures;
+    return failures ? 1 : 0;
 }
 
 }  // namespace
