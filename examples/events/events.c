@@ -9,6 +9,15 @@
  * client coordinates, B the button (0 left, 1 middle, 2 right), S 1 for a
  * press and 0 for a release, D the wheel's turn in units of 120 a notch,
  * positive away from the user. Esc ends the program (after printing its key).
+ *
+ *   focus F            enter E             close               hwheel D X Y
+ *   side B S X Y
+ *
+ * F is 1 when the window gains the keyboard focus and 0 when it loses it, E 1
+ * when the pointer enters the client area and 0 when it leaves; "close" is a
+ * close request, which ends the program here too (as it would without a
+ * close callback); D of hwheel is positive to the right; B of side is 3 for
+ * the back button and 4 for the forward one.
  */
 #include <stdio.h>
 
@@ -34,6 +43,14 @@ static void hover(int x, int y) { line("hover %d %d\n", x, y, 0, 0); }
 static void wheel(int d, int x, int y) { line("wheel %d %d %d\n", d, x, y, 0); }
 static void character(unsigned int c) { line("char U+%04X\n", (int)c, 0, 0, 0); }
 static void visibility(int v) { line("visibility %d\n", v, 0, 0, 0); }
+static void focus(int f) { line("focus %d\n", f, 0, 0, 0); }
+static void enter(int e) { line("enter %d\n", e, 0, 0, 0); }
+static void close_request(void) {
+    line("close\n", 0, 0, 0, 0);
+    twQuit();
+}
+static void hwheel(int d, int x, int y) { line("hwheel %d %d %d\n", d, x, y, 0); }
+static void side(int b, int s, int x, int y) { line("side %d %d %d %d\n", b, s, x, y); }
 
 int main(int argc, char **argv) {
     twInit(&argc, argv);
@@ -53,6 +70,11 @@ int main(int argc, char **argv) {
     twOnHover(hover);
     twOnWheel(wheel);
     twOnChar(character);
+    twOnFocus(focus);
+    twOnEnter(enter);
+    twOnClose(close_request);
+    twOnHWheel(hwheel);
+    twOnSideButton(side);
     twRun();
     return 0;
 }

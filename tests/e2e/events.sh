@@ -63,7 +63,9 @@ xid=$(xdotool search --name "^$title\$" | head -1)
 # Key codes: Left 0xFF51, F1 0xFFBE, F10 0xFFC7, F12 0xFFC9, Shift 16.
 # The lines are the Windows build's, and the native build owes the same.
 # Minimising and restoring report the client area as 0 x 0 and then as it
-# was, on both backends; Esc, whose key callback quits, types no character
+# was, on both backends, the focus going before and coming back after, and
+# the pointer leaving the client area that is gone and entering again with
+# the next motion; Esc, whose key callback quits, types no character
 # after it (on Windows its WM_CHAR is a later message that the finished loop
 # never retrieves, and the X11 backend holds the text back once quit is set).
 expected=(
@@ -78,8 +80,8 @@ expected=(
     "wheel 120 150 80" "wheel -120 150 80"
     "char U+00E9" "char U+0436" "char U+03BB" "char U+1F600"
     "button 2 1 150 80" "drag 170 90" "button 2 0 170 90"
-    "resize 0 0" "visibility 0" "resize 400 300" "visibility 1"
-    "hover 60 70"
+    "focus 0" "resize 0 0" "visibility 0" "enter 0" "resize 400 300" "visibility 1" "focus 1"
+    "enter 1" "hover 60 70"
     "key 27 60 70"
 )
 xdotool key Left shift+Left F1 F10 shift+F12 a shift+a

@@ -42,3 +42,18 @@ endforeach()
 # A helper for the end-to-end scripts: posts WM_CLOSE to a window by class and
 # title, as its close button would.
 add_executable(post_close ${CMAKE_SOURCE_DIR}/tools/post-close/post_close.cpp)
+
+# window_input.sh: the new window events under real X input, run like the
+# end-to-end scripts (e2e.NAME bare, e2e-wm.NAME under openbox), with a second
+# toolkit window that prints key positions and repeats.
+add_executable(key_printer ${CMAKE_SOURCE_DIR}/tests/windows/key_printer.cpp)
+target_link_libraries(key_printer PRIVATE tarnwick tw_internals)
+foreach(kind e2e e2e-wm)
+  add_test(NAME ${kind}.window_input COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/window_input.sh)
+  set(environment "${tw_e2e_environment}")
+  if(kind STREQUAL "e2e-wm")
+    list(APPEND environment TW_WM=openbox)
+  endif()
+  set_tests_properties(${kind}.window_input PROPERTIES
+    FIXTURES_REQUIRED wine TIMEOUT 600 ENVIRONMENT "${environment}")
+endforeach()
