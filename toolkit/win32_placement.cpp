@@ -88,19 +88,24 @@ int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
 // Back to the normal placement read before fullscreen, then maximised as it
 // was then: restoring it later gives the normal size back. The size asked
 // for does not matter, the maximised one is the platform's.
-// NOTE: the window must never stand at the maximised size while it is not
-// maximised. Under openbox the way back once moved the window to the saved
-// corner at the maximised size and set the maximised placement only then;
-// the manager took that size for the normal geometry now and then (3 runs
-// of 9 on a loaded machine), and a later SW_RESTORE left the window
-// maximised-sized. The frame comes back in place, the normal rectangle is
-// set, and only then is the window maximised (FINDINGS.md section q).
+// NOTE: the window must never stand at a size near the maximised one while
+// it is not maximised. Under openbox Wine takes the manager's answers to
+// its placement calls some time later, and an answer that comes after the
+// maximising reads to it as the manager un-maximising the window to that
+// geometry, which then becomes the normal one: the way back that first
+// moved the window at the maximised size, or that only put the frame back
+// at the fullscreen rectangle, was restored by a later SW_RESTORE to that
+// size (2 runs of 3, FINDINGS.md section q). So the frame comes back at the
+// normal rectangle itself, and only then is the window maximised.
 static int tw_back_to_maximised() {
-    int result = SetWindowPos(tw.win32.hwnd, HWND_NOTOPMOST, 0, 0, 0, 0,
-                              SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
-    WINDOWPLACEMENT normal = tw.win32.saved_placement;
-    normal.showCmd = SW_SHOWNORMAL;
-    SetWindowPlacement(tw.win32.hwnd, &normal);
+    // The normal rectangle is in workspace coordinates: the work area's
+    // corner is the screen's unless a task bar stands at the top or left.
+    RECT work = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT &normal = tw.win32.saved_placement.rcNormalPosition;
+    int result = SetWindowPos(tw.win32.hwnd, HWND_NOTOPMOST, normal.left + work.left, normal.top + work.top,
+                              normal.right - normal.left, normal.bottom - normal.top,
+                              SWP_SHOWWINDOW | SWP_FRAMECHANGED);
     ShowWindow(tw.win32.hwnd, SW_MAXIMIZE);
     return result;
 }

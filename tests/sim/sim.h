@@ -80,6 +80,9 @@ void set_pointer(int screen_x, int screen_y);
 // What the window's DPI reads (96 by default), and whether user32 has
 // GetDpiForWindow, reached through GetProcAddress; LOGPIXELSX reads the same.
 void set_dpi(int dpi, bool per_window_call = true);
+// The work area (SPI_GETWORKAREA), the whole screen by default: a task bar
+// at the top or left moves its corner. Workspace coordinates count from it.
+void set_work_area(RECT area);
 // The keyboard layout: what TranslateMessage posts for a key press, as UTF-16
 // units, one WM_CHAR each (two for a character beyond the BMP; none for a
 // key that types nothing). Keys not mapped keep the built-in US rule: letters

@@ -71,6 +71,8 @@ struct Platform {
     int dpi = 96;
     bool dpi_for_window = true;  // user32 has GetDpiForWindow
     int ticks = 0;               // tracking timer ticks handed out
+    RECT work = {};              // the work area, when a test set one
+    bool work_set = false;
     std::map<int, std::u16string> layout;
     bool quit_posted = false;
     int blocked = 0;
@@ -171,6 +173,10 @@ void set_dpi(int dpi, bool per_window_call) {
     p.dpi_for_window = per_window_call;
 }
 int tracking_ticks() { return p.ticks; }
+void set_work_area(RECT area) {
+    p.work = area;
+    p.work_set = true;
+}
 void map_key(int vk, const std::u16string &units) { p.layout[vk & 0xFF] = units; }
 void set_key(int vk, bool down) {
     short &state = p.keys[vk & 0xFF];
@@ -1047,25 +1053,12 @@ BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT *placement) {
     placement->ptMinPosition = POINT{-1, -1};
     placement->ptMaxPosition = POINT{-1, -1};
     placement->rcNormalPosition = w->info.maximised ? w->info.normal : w->info.outer;
-    return TRUE;
-}
-
-// Of a window that is not maximised, as measured (FINDINGS.md p): moved to
-// the normal rectangle as SetWindowPos would (no z-order, no activation),
-// then shown with the placement's command.
-BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT *placement) {
-    const RECT &r = placement->rcNormalPosition;
-    record("SetWindowPlacement", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(placement->showCmd),
-                                  r.left, r.top, r.right, r.bottom});
-    Window *w = find(hwnd);
-    if (!w) return FALSE;
-    if (w->info.maximised || (placement->showCmd != SW_SHOWMAXIMIZED && placement->showCmd != SW_SHOWNORMAL)) {
-        fprintf(stderr, "sim: this SetWindowPlacement was not measured\n");
-        abort();
+    // In workspace coordinates, as the platform's documentation has them
+    // for a top-level window.
+    if (p.work_set) {
+        RECT &r = placement->rcNormalPosition;
+        r = RECT{r.left - p.work.left, r.top - p.work.top, r.right - p.work.left, r.bottom - p.work.top};
     }
-    place(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE,
-          "SetWindowPlacement");
-    if (placement->showCmd == SW_SHOWMAXIMIZED) zoom(hwnd, true, "SetWindowPlacement");
     return TRUE;
 }
 
@@ -1128,6 +1121,17 @@ int WINAPI GetSystemMetrics(int index) {
     if (index == SM_CXSCREEN) return p.screen_w;
     if (index == SM_CYSCREEN) return p.screen_h;
     return 0;
+}
+
+// The work area is the whole screen unless a test puts a task bar on it:
+// neither Xvfb under Wine nor openbox has one. No other parameter is asked
+// for.
+BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, void *data, UINT win_ini) {
+    record("SystemParametersInfoA", {static_cast<intptr_t>(action), static_cast<intptr_t>(param),
+                                     static_cast<intptr_t>(win_ini)});
+    if (action != SPI_GETWORKAREA || !data) return FALSE;
+    *static_cast<RECT *>(data) = p.work_set ? p.work : RECT{0, 0, p.screen_w, p.screen_h};
+    return TRUE;
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {

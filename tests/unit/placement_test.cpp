@@ -216,24 +216,21 @@ TEST_F(Placement, MaximisedRoundTripComesBackMaximisedAndRestoresToTheNormalSize
     resizes.clear();
 
     twResizeWindow(c.right, c.bottom);
-    // The frame back in place, the normal rectangle set, and only then the
-    // maximising: the window never stands at the maximised size while it is
-    // not maximised, which a window manager may take for its normal size.
-    EXPECT_EQ(call_names(), (std::vector<std::string>{"SetWindowLongA", "SetWindowPos", "SetWindowPlacement",
+    // The frame back at the normal rectangle, and only then the maximising:
+    // the window never stands near the maximised size while it is not
+    // maximised, which a window manager's late answer would make the
+    // normal size (FINDINGS.md q).
+    EXPECT_EQ(call_names(), (std::vector<std::string>{"SetWindowLongA", "SystemParametersInfoA", "SetWindowPos",
                                                       "ShowWindow"}));
-    std::vector<intptr_t> set, pos, show;
+    std::vector<intptr_t> pos, show;
     for (auto &call : sim::api_log) {
-        if (call.name == "SetWindowPlacement") set = call.args;
         if (call.name == "SetWindowPos") pos = call.args;
         if (call.name == "ShowWindow") show = call.args;
     }
-    const intptr_t kKeepPlaceFrameChanged = 0x01 | 0x02 | 0x40 | 0x20;  // NOSIZE|NOMOVE|SHOWWINDOW|FRAMECHANGED
-    EXPECT_EQ(pos, (std::vector<intptr_t>{h(), kNotTopmost, 0, 0, 0, 0, kKeepPlaceFrameChanged}));
-    EXPECT_EQ(set, (std::vector<intptr_t>{h(), SW_SHOWNORMAL, start.left, start.top, start.right,
-                                               start.bottom}));
+    EXPECT_EQ(pos, (std::vector<intptr_t>{h(), kNotTopmost, start.left, start.top, start.right - start.left,
+                                          start.bottom - start.top, kShowFrameChanged}));
     EXPECT_EQ(show, (std::vector<intptr_t>{h(), SW_MAXIMIZE}));
-    EXPECT_EQ(resizes, (std::vector<std::string>{"1272x997 in nothing by SetWindowPos",
-                                                 "1024x768 in nothing by SetWindowPos",
+    EXPECT_EQ(resizes, (std::vector<std::string>{"1024x768 in nothing by SetWindowPos",
                                                  "1280x1005 in nothing by SetWindowPos"}));
     const sim::WindowInfo *w = sim::info(tw.win32.hwnd);
     EXPECT_TRUE(w->maximised);
@@ -259,8 +256,25 @@ TEST_F(Placement, MaximisedRoundTripComesBackMaximisedAndRestoresToTheNormalSize
     sim::api_log.clear();
     twFullscreen();
     twResizeWindow(1024, 768);
-    EXPECT_EQ(sim::count("GetWindowPlacement") + sim::count("SetWindowPlacement"), 0);
+    EXPECT_EQ(sim::count("GetWindowPlacement"), 0);
     EXPECT_FALSE(sim::info(tw.win32.hwnd)->maximised);
+}
+
+// The normal rectangle comes in workspace coordinates: with a task bar at
+// the top the window goes back below it, where it was.
+TEST_F(Placement, TheWayBackToMaximisedCountsTheNormalRectangleFromTheWorkArea) {
+    const int kBar = 30;
+    sim::set_work_area(RECT{0, kBar, 1280, 1024});
+    ShowWindow(tw.win32.hwnd, SW_MAXIMIZE);
+    tw.win32.maximised = 1;
+    twFullscreen();
+    EXPECT_EQ(tw.win32.saved_placement.rcNormalPosition.top, start.top - kBar);
+    twResizeWindow(1024, 768);
+    std::vector<intptr_t> pos;
+    for (auto &call : sim::api_log)
+        if (call.name == "SetWindowPos") pos = call.args;
+    EXPECT_EQ(pos, (std::vector<intptr_t>{h(), kNotTopmost, start.left, start.top, start.right - start.left,
+                                          start.bottom - start.top, kShowFrameChanged}));
 }
 
 TEST_F(Placement, NormalRoundTripMakesTheSameCallsAsEver) {

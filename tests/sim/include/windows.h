@@ -232,6 +232,7 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define SWP_FRAMECHANGED 0x0020
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
+#define SPI_GETWORKAREA 0x0030
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
 #define MAKEINTRESOURCEA(i) ((LPCSTR)(uintptr_t)(WORD)(i))
@@ -288,9 +289,9 @@ BOOL WINAPI AdjustWindowRect(RECT *rect, DWORD style, BOOL menu);
 LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value);
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
 BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT *placement);
-BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT *placement);
 short WINAPI GetKeyState(int vk);
 int WINAPI GetSystemMetrics(int index);
+BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, void *data, UINT win_ini);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HDC WINAPI GetDC(HWND hwnd);
