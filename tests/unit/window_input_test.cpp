@@ -421,7 +421,7 @@ TEST_F(WindowInput, ContentScaleIsTheWindowsDpiInPercentOf96) {
         bool per_window;
         int percent;
     } cases[] = {{96, true, 100}, {144, true, 150}, {120, true, 125}, {192, true, 200},
-                 {144, false, 150}, {97, true, 101}, {72, false, 75}};
+                 {144, false, 150}, {110, true, 115}, {72, false, 75}};
     for (auto &c : cases) {
         SCOPED_TRACE(c.dpi);
         reset(sim::wine_like_driver());
