@@ -138,11 +138,11 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
 
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        // NOTE: the focus goes with deactivation (another window clicked),
-        // minimising and destruction, and the keys held then are released
-        // to the window that has the focus next: this one never hears them
-        // (Wine, FINDINGS.md section q). The core releases them here. The
-        // platform's own handling goes on as before.
+        // NOTE: the focus goes when another window is clicked, when the
+        // window is minimised and when it is destroyed, and a key held then
+        // is released in the window that has the focus by then: this one
+        // never hears it (Wine, FINDINGS.md section q), so the core releases
+        // held keys here. The platform's own handling goes on as before.
         tw_event_focus(message == WM_SETFOCUS);
         return DefWindowProcA(hwnd, message, wparam, lparam);
 
