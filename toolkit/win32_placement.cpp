@@ -96,7 +96,9 @@ int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
 // moved the window at the maximised size, or that only put the frame back
 // at the fullscreen rectangle, was restored by a later SW_RESTORE to that
 // size (2 runs of 3, FINDINGS.md section q). So the frame comes back at the
-// normal rectangle itself, and only then is the window maximised.
+// normal rectangle itself, and only then is the window maximised. (That
+// narrows the race: openbox keeps its own maximised state through the
+// fullscreen, and on a loaded machine its answer may still come late.)
 static int tw_back_to_maximised() {
     // The normal rectangle is in workspace coordinates: the work area's
     // corner is the screen's unless a task bar stands at the top or left.
