@@ -33,6 +33,7 @@ int twQuery(int key) {
     case TWQ_CONTENT_SCALE: return tw_platform_content_scale();
     case TWQ_WINDOW_OPEN: return tw.window_open;
     case TWQ_FULLSCREEN: return tw.fullscreen;
+    case TWQ_REFRESH_RATE: return tw_platform_refresh_rate();
     }
     return 0;
 }

@@ -28,7 +28,7 @@ void tw_frame(long long left, long long top, long long right, long long bottom, 
     };
     RECT client = {inside(left), inside(top), inside(right), inside(bottom)};
     RECT outer = client;
-    AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+    AdjustWindowRect(&outer, tw_win32_style(), FALSE);
     *frame = RECT{client.left - outer.left, client.top - outer.top, outer.right - client.right,
                   outer.bottom - client.bottom};
 }
@@ -66,7 +66,7 @@ int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
     UINT flags = SWP_SHOWWINDOW;
     bool to_maximised = false;
     if (leaving_fullscreen) {
-        SetWindowLongA(tw.win32.hwnd, GWL_STYLE, WS_OVERLAPPEDWINDOW);
+        SetWindowLongA(tw.win32.hwnd, GWL_STYLE, static_cast<LONG>(tw_win32_style()));
         to_maximised = tw.win32.saved_maximised != 0;
         x = tw.saved_x;
         y = tw.saved_y;

@@ -30,6 +30,8 @@ struct TwFake {
     std::string standard_output, standard_error;
     int swap_result = 1;
     int content_scale = 150;
+    int refresh_rate = 75;
+    int pointer_x = -7, pointer_y = 900;
     unsigned long long counter = 0, counter_frequency = 1000000000ull;
 };
 extern TwFake fake;

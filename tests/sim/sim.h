@@ -75,6 +75,7 @@ void set_key_toggled(int vk, bool on);  // GetKeyState's low bit: Caps Lock, Num
 // The pointer's place on the screen: each message posted from now on carries
 // it, and GetMessagePos reports it for the message last retrieved.
 void set_pointer(int screen_x, int screen_y);
+void set_refresh_rate(DWORD hz);  // EnumDisplaySettingsA's dmDisplayFrequency (60 by default)
 // The keyboard layout: what TranslateMessage posts for a key press, as UTF-16
 // units, one WM_CHAR each (two for a character beyond the BMP; none for a
 // key that types nothing). Keys not mapped keep the built-in US rule: letters
@@ -151,6 +152,10 @@ int live_windows();            // created and not destroyed
 int live_contexts();           // created and not deleted
 HGLRC current_context();
 int blocked_waits();           // GetMessageA calls that found the queue empty
+bool clip(RECT *rect);         // ClipCursor's rectangle, false when the pointer is free
+HWND capture();                // SetCapture's window, or null
+HCURSOR cursor();              // SetCursor's last cursor (the arrow at start)
+POINT pointer();               // the pointer on the screen
 std::string out();             // bytes written to standard output
 std::string err();             // bytes written to standard error
 // The attribute lists handed to the chooser, up to their terminating 0.
