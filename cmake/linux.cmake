@@ -37,6 +37,7 @@ include(${TW_ROOT}/tests/x11/tests.cmake)
 # Sends a window the window manager's close, for the end-to-end scripts.
 add_executable(x11-close ${TW_ROOT}/tools/x11-close/x11_close.cpp)
 target_link_libraries(x11-close PRIVATE X11::X11)
+include(${TW_ROOT}/tests/e2e/probe/probe.cmake)
 include(${TW_ROOT}/tests/e2e/native.cmake)
 
 include(${TW_ROOT}/bench/linux.cmake OPTIONAL)

@@ -102,23 +102,33 @@ static void tw_size_rules_changed() {
     if (w != width || h != height) tw_platform_resize_window(w, h, 0);
 }
 
+// Only a change reaches the platform.
 void twSetResizable(int resizable) {
-    tw.resizable = resizable != 0;
+    int value = resizable != 0;
+    if (value == tw.resizable) return;
+    tw.resizable = value;
     tw_size_rules_changed();
 }
 
 void twSetSizeLimits(int min_width, int min_height, int max_width, int max_height) {
-    tw.min_width = min_width > 0 ? min_width : 0;
-    tw.min_height = min_height > 0 ? min_height : 0;
-    tw.max_width = max_width > 0 ? max_width : 0;
-    tw.max_height = max_height > 0 ? max_height : 0;
+    int limits[4] = {min_width > 0 ? min_width : 0, min_height > 0 ? min_height : 0,
+                     max_width > 0 ? max_width : 0, max_height > 0 ? max_height : 0};
+    if (limits[0] == tw.min_width && limits[1] == tw.min_height && limits[2] == tw.max_width &&
+        limits[3] == tw.max_height)
+        return;
+    tw.min_width = limits[0];
+    tw.min_height = limits[1];
+    tw.max_width = limits[2];
+    tw.max_height = limits[3];
     tw_size_rules_changed();
 }
 
 void twSetAspectRatio(int numerator, int denominator) {
     bool any = numerator > 0 && denominator > 0;
-    tw.aspect_numerator = any ? numerator : 0;
-    tw.aspect_denominator = any ? denominator : 0;
+    int n = any ? numerator : 0, d = any ? denominator : 0;
+    if (n == tw.aspect_numerator && d == tw.aspect_denominator) return;
+    tw.aspect_numerator = n;
+    tw.aspect_denominator = d;
     tw_size_rules_changed();
 }
 

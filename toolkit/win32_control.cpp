@@ -97,14 +97,19 @@ static void tw_utf16(const char *text, WCHAR *out, int room) {
     const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
     int n = 0;
     while (*s && n < room - 2) {
-        unsigned int c = *s, extra = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
+        unsigned int c = *s;
+        unsigned int extra = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
         bool ok = c < 0x80 || extra > 0;
         unsigned int code = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : c & 0x1F;
         if (c < 0x80) code = c;
         ++s;
-        for (unsigned int k = 0; ok && k < extra; ++k, ++s) {
-            if ((*s & 0xC0) != 0x80) ok = false;
-            else code = (code << 6) | (*s & 0x3F);
+        // A byte that continues nothing starts the next character.
+        for (unsigned int k = 0; ok && k < extra; ++k) {
+            if ((*s & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            code = (code << 6) | (*s++ & 0x3F);
         }
         if (ok && ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
                    (code >= 0xD800 && code <= 0xDFFF)))
@@ -121,12 +126,17 @@ static void tw_utf16(const char *text, WCHAR *out, int room) {
 }
 
 // The title is UTF-8 here, unlike twOpenWindow's, which is in the ANSI code
-// page: the wide call keeps every character (Wine passes it on to the X
-// window's _NET_WM_NAME).
+// page.
+// NOTE: SetWindowTextW sends WM_SETTEXT to the window's procedure, which is
+// an ANSI one, so the platform narrows the text to the code page on the
+// way: "Zürich жλ 😀" became "Zürich ?? ??" in the X window's _NET_WM_NAME
+// under Wine. The wide default procedure, handed the message directly,
+// stores the UTF-16 text as it is and shows all of it (FINDINGS.md q).
+// The toolkit's procedure has nothing to do with WM_SETTEXT.
 void tw_platform_set_title(const char *title) {
     WCHAR wide[512];
     tw_utf16(title, wide, 512);
-    SetWindowTextW(tw.win32.hwnd, wide);
+    DefWindowProcW(tw.win32.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide));
 }
 
 // Shown as twOpenWindow shows it: in front, with the keyboard focus.

@@ -164,6 +164,24 @@ TEST_F(Control, TheRulesHoldASizeToTheLimitsThenTheAspect) {
     }
 }
 
+TEST_F(Control, OnlyANewRuleReachesThePlatform) {
+    open_settled();
+    twSetResizable(1);
+    twSetSizeLimits(0, -3, 0, 0);
+    twSetAspectRatio(0, 9);
+    twSetAspectRatio(16, 9);
+    twSetAspectRatio(16, 9);
+    twSetSizeLimits(10, 10, 0, 0);
+    twSetSizeLimits(10, 10, 0, 0);
+    twSetResizable(5);
+    twSetResizable(0);
+    twSetResizable(0);
+    EXPECT_EQ(tw_fake_log(),
+              "size_rules:1:0,0,0,0:16/9 client_size resize_window:640x360:0:0 "
+              "size_rules:1:10,10,0,0:16/9 client_size resize_window:640x360:0:0 "
+              "size_rules:0:10,10,0,0:16/9 client_size resize_window:640x360:0:0");
+}
+
 TEST_F(Control, NegativeLimitsAndTermsMeanNone) {
     twSetSizeLimits(-5, -1, -100, 0);
     twSetAspectRatio(-4, 3);

@@ -30,6 +30,13 @@ namespace sim {
 static const int kFrameSide = 4;
 static const int kFrameTop = 23;
 static const int kFrameBottom = 4;
+// A caption without the sizing frame (no WS_THICKFRAME) is a pixel thinner
+// on each side: 3, 22, 3, 3 (measured under Wine, FINDINGS.md q).
+static RECT frame_of(DWORD style) {
+    if (style & 0x00040000L) return RECT{kFrameSide, kFrameTop, kFrameSide, kFrameBottom};
+    if (style & 0x00C00000L) return RECT{kFrameSide - 1, kFrameTop - 1, kFrameSide - 1, kFrameBottom - 1};
+    return RECT{0, 0, 0, 0};
+}
 static const DWORD kFramedStyles = 0x00C00000L | 0x00040000L;  // WS_CAPTION | WS_THICKFRAME
 
 struct Window {
@@ -204,7 +211,7 @@ static bool framed(DWORD style) { return (style & kFramedStyles) != 0; }
 // reports the framed 1024x768 until the SetWindowPos).
 static void recompute_frame(Window &w) {
     bool f = framed(w.info.style);
-    w.info.frame = f ? RECT{kFrameSide, kFrameTop, kFrameSide, kFrameBottom} : RECT{0, 0, 0, 0};
+    w.info.frame = f ? frame_of(w.info.style) : RECT{0, 0, 0, 0};
 }
 
 // The outer size the platform gives a top-level window, as measured under
@@ -937,10 +944,11 @@ BOOL WINAPI AdjustWindowRect(RECT *rect, DWORD style, BOOL menu) {
     record("AdjustWindowRect", {rect->left, rect->top, rect->right, rect->bottom,
                                 static_cast<intptr_t>(style), menu});
     if (framed(style)) {
-        rect->left -= kFrameSide;
-        rect->top -= kFrameTop;
-        rect->right += kFrameSide;
-        rect->bottom += kFrameBottom;
+        RECT f = frame_of(style);
+        rect->left -= f.left;
+        rect->top -= f.top;
+        rect->right += f.right;
+        rect->bottom += f.bottom;
     }
     return TRUE;
 }
@@ -1145,7 +1153,7 @@ BOOL WINAPI ReleaseCapture(void) {
 }
 
 // DefWindowProcW(WM_SETTEXT) keeps the UTF-16 text; the simulation stores it
-// as UTF-8, as the X window's _NET_WM_NAME shows it under Wine.
+// as UTF-8, as the X window's _NET_WM_NAME shows it under Wine (FINDINGS.md q).
 static std::string utf8_of(const WCHAR *text) {
     std::string out;
     for (size_t i = 0; text[i]; ++i) {
@@ -1173,9 +1181,16 @@ static std::string utf8_of(const WCHAR *text) {
     return out;
 }
 
-BOOL WINAPI SetWindowTextW(HWND hwnd, const WCHAR *text) {
-    std::string title = utf8_of(text);
-    record("SetWindowTextW", {reinterpret_cast<intptr_t>(hwnd)}, title);
+// Only WM_SETTEXT is modelled: the toolkit hands the wide procedure nothing
+// else.
+LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message != WM_SETTEXT) {
+        fprintf(stderr, "sim: DefWindowProcW of message %u was not modelled\n", message);
+        abort();
+    }
+    std::string title = utf8_of(reinterpret_cast<const WCHAR *>(lparam));
+    record("DefWindowProcW", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(message),
+                              static_cast<intptr_t>(wparam)}, title);
     Window *w = find(hwnd);
     if (!w) return FALSE;
     w->info.title = title;

@@ -42,3 +42,5 @@ endforeach()
 # A helper for the end-to-end scripts: posts WM_CLOSE to a window by class and
 # title, as its close button would.
 add_executable(post_close ${CMAKE_SOURCE_DIR}/tools/post-close/post_close.cpp)
+# And any one message, for the scripts that start the platform's own sizing.
+add_executable(post_message ${CMAKE_SOURCE_DIR}/tools/post-close/post_message.cpp)

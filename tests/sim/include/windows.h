@@ -331,7 +331,7 @@ BOOL WINAPI OffsetRect(RECT *rect, int dx, int dy);
 BOOL WINAPI PtInRect(const RECT *rect, POINT point);
 HWND WINAPI SetCapture(HWND hwnd);
 BOOL WINAPI ReleaseCapture(void);
-BOOL WINAPI SetWindowTextW(HWND hwnd, const WCHAR *text);
+LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LONG WINAPI GetWindowLongA(HWND hwnd, int index);
 BOOL WINAPI EnumDisplaySettingsA(LPCSTR device, DWORD mode, DEVMODEA *devmode);
 int WINAPI GetSystemMetrics(int index);
