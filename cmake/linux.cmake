@@ -8,11 +8,14 @@ set(TW_X11_SOURCES
   toolkit/x11_window.cpp
   toolkit/x11_input.cpp
   toolkit/x11_placement.cpp
+  toolkit/x11_pointer.cpp
+  toolkit/x11_control.cpp
   toolkit/glx_context.cpp)
 set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES})
 # Plain library names, so that the package files and tarnwick.pc name them
-# as a user's own link line would (libGL is the distribution's dispatcher).
-set(TW_PLATFORM_LIBS GL X11)
+# as a user's own link line would (libGL is the distribution's dispatcher;
+# libXi is XInput2, for a captured pointer's raw motion).
+set(TW_PLATFORM_LIBS GL X11 Xi)
 
 include(cmake/library.cmake)
 tw_real_platform(X11)

@@ -42,13 +42,23 @@ void tw_platform_open_window(const char *title) {
                              CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     if (tw_x11_untrap_errors() != 0 || !p.window) tw_fatal("Failed to create window\n");
     tw_x11_set_properties(title);
+    if (tw_size_rules_set()) tw_platform_size_rules();  // x11_control.cpp
     tw_glx_create_context();
     tw_x11_open_input_context();
 
+    if (tw.display_mode & TW_MODE_HIDDEN) {
+        XFlush(p.display);
+        return;
+    }
+    tw_x11_map_and_focus();
+}
+
+void tw_x11_map_and_focus() {
+    TwX11 &p = tw.x11;
     XMapRaised(p.display, p.window);
     tw_x11_wait_until_mapped();
     // As SetFocus on Windows: the keyboard goes to the new window.
-    XSetInputFocus(p.display, p.window, RevertToParent, CurrentTime);
+    if (p.window) XSetInputFocus(p.display, p.window, RevertToParent, CurrentTime);
     XFlush(p.display);
 }
 
@@ -129,6 +139,7 @@ void tw_x11_dispatch(XEvent *event) {
         XRefreshKeyboardMapping(&event->xmapping);
         return;
     }
+    if (tw_x11_pointer_event(event)) return;
     if (event->xany.window != p.window || !p.window) return;
     if (event->type == KeyPress || event->type == KeyRelease) {
         tw_x11_key_event(&event->xkey, filtered);
