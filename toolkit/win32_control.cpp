@@ -25,8 +25,18 @@ static bool tw_framed(HWND hwnd) {
 
 // NOTE: the platform holds SetWindowPos, and so the fullscreen window (style
 // 0, neither popup nor child), to these sizes as well: they are given only
-// to a framed window.
-static void tw_min_max_info(MINMAXINFO *info) {
+// to a framed window. A fixed window's frame offers no sizing, but a
+// WM_SYSCOMMAND SC_SIZE posted from elsewhere still runs the sizing loop on
+// it (Wine); within that loop alone (WM_ENTERSIZEMOVE to WM_EXITSIZEMOVE)
+// its tracking sizes are its size, so that twResizeWindow stays free.
+static void tw_min_max_info(HWND hwnd, MINMAXINFO *info) {
+    if (!tw.resizable) {
+        if (!tw.win32.user_sizing) return;
+        RECT outer = {};
+        GetWindowRect(hwnd, &outer);
+        info->ptMinTrackSize = info->ptMaxTrackSize = POINT{outer.right - outer.left, outer.bottom - outer.top};
+        return;
+    }
     int fw, fh;
     tw_frame_size(&fw, &fh);
     if (tw.min_width > 0) info->ptMinTrackSize.x = tw.min_width + fw;
@@ -60,9 +70,13 @@ static void tw_sizing(WPARAM edge, RECT *outer) {
 // Asked inside CreateWindowExA too, before the record has the window's handle.
 bool tw_control_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
+    case WM_ENTERSIZEMOVE:
+    case WM_EXITSIZEMOVE:
+        tw.win32.user_sizing = message == WM_ENTERSIZEMOVE;
+        return false;
     case WM_GETMINMAXINFO:
         if (!tw_size_rules_set() || !lparam || !tw_framed(hwnd)) return false;
-        tw_min_max_info(reinterpret_cast<MINMAXINFO *>(lparam));
+        tw_min_max_info(hwnd, reinterpret_cast<MINMAXINFO *>(lparam));
         return true;
     case WM_SIZING:
         if (tw.aspect_numerator <= 0 || !lparam) return false;

@@ -81,6 +81,7 @@ struct TwWin32 {
     int raw_absolute = 0;     // a previous absolute raw position is known
     long raw_x = 0;           // that position, in screen pixels
     long raw_y = 0;
+    int user_sizing = 0;      // inside the platform's sizing loop (win32_control.cpp)
 
     // Multi-axis controllers seen since the window opened.
     TwDofDevices dof;

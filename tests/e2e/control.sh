@@ -21,6 +21,10 @@ out=$session_dir/probe.out
 # probe_start ARGS...: the probe, its window found ("X Y W H" in WX..WH)
 # unless it opens hidden, and the pointer clicked into it for the focus.
 probe_start() {
+    if [[ -n $demo_pid ]] && kill -0 "$demo_pid" 2>/dev/null; then  # one that did not quit
+        kill -KILL "$demo_pid"
+        wait "$demo_pid" 2>/dev/null || true
+    fi
     program_exec "$probe" "$@" </dev/null >"$out" 2>"$session_dir/stderr" &
     demo_pid=$!
     [[ " $* " == *" hidden "* ]] && return 0
@@ -51,21 +55,30 @@ wm_active() {
     return 1
 }
 
+# The probe's lines so far (the Windows program ends them with CR LF).
+printed() { tr -d '\r' <"$out" | tr -d '\000'; }
+
 # expect_line REGEX [SECONDS]: waits for a whole line of the probe's output.
 expect_line() {
     local want=$1 limit=${2:-10} i
     for ((i = 0; i < limit * 20; i++)); do
-        grep -qxE -- "$want" "$out" && return 0
+        printed | grep -qxE -- "$want" && return 0
         sleep 0.05
     done
-    fail "no line \"$want\" within ${limit}s; the probe printed: $(tr '\n' '|' <"$out" | tail -c 600)"
+    fail "no line \"$want\" within ${limit}s; the probe printed: $(printed | tr '\n' '|' | tail -c 600)"
     return 1
 }
 
 # The lines printed after the one matching $1.
-lines_after() { awk -v mark="$1" 'seen { print } $0 ~ "^" mark "$" { seen = 1 }' "$out"; }
+lines_after() { printed | awk -v mark="$1" 'seen { print } $0 ~ "^" mark "$" { seen = 1 }'; }
 
+# Esc with the pointer over the window (Wine without a window manager gives
+# the keyboard to the window under the pointer).
 probe_quit() {
+    local x y w h
+    if read -r x y w h < <("$TW_SOURCE/tools/wine-window" "$TW_WINE_DIR" "${2:-$title}" 5); then
+        xdotool mousemove $((x + w / 2)) $((y + h / 2))
+    fi
     xdotool key Escape
     demo_expect_clean_exit "$1 (Esc)" 20
 }
@@ -128,7 +141,7 @@ if [[ -n ${xid:-} ]]; then
     [[ $named == "Zürich жλ 😀" ]] || fail "the window's name reads \"$named\""
     echo "title: _NET_WM_NAME \"$got\", name \"$named\""
 fi
-probe_quit "title"
+probe_quit "title" "Zürich жλ 😀"
 
 # --- A hidden window: on no screen until the program shows it 1.5 s after
 # opening, then shown with its first frame.
@@ -141,7 +154,7 @@ for ((i = 0; i < 10; i++)); do
     fi
     sleep 0.1
 done
-grep -qx "shown" "$out" && fail "the window was shown before 1.5 s had gone"
+printed | grep -qx "shown" && fail "the window was shown before 1.5 s had gone"
 expect_line "shown" 10
 expect_line "ready .*" 10
 probe_found && echo "hidden: not viewable for a second, then shown at $WX,$WY ${WW}x$WH"
@@ -157,14 +170,13 @@ xdotool key x
 expect_line "held 97 1"
 xdotool keyup a
 expect_line "key up 97 .*"
-: >"$session_dir/mark"
 xdotool key x
 for ((i = 0; i < 100; i++)); do
-    [[ $(grep -c '^held 97 ' "$out") -ge 2 ]] && break
+    [[ $(printed | grep -c '^held 97 ') -ge 2 ]] && break
     sleep 0.05
 done
-[[ $(grep '^held 97 ' "$out" | tail -1) == "held 97 0" ]] || fail "after the release: $(grep '^held 97 ' "$out" | tr '\n' '|')"
-echo "key held: $(grep '^held 97 ' "$out" | tr '\n' ' ')"
+[[ $(printed | grep '^held 97 ' | tail -1) == "held 97 0" ]] || fail "after the release: $(printed | grep '^held 97 ' | tr '\n' '|')"
+echo "key held: $(printed | grep '^held 97 ' | tr '\n' ' ')"
 probe_quit "key held"
 
 # --- Moving the window: the queries read the corner asked for.
@@ -220,7 +232,7 @@ else
         read -r w h < <(client_size)
         awk -v w="$w" -v h="$h" "BEGIN { exit !($test) }" ||
             fail "$name: the user's sizing by $dx,$dy left ${w}x$h"
-        echo "$name: sized by $dx,$dy to ${w}x$h; the probe heard: $(grep '^resize' "$out" | tr '\n' '|')"
+        echo "$name: sized by $dx,$dy to ${w}x$h; the probe heard: $(printed | grep '^resize' | tr '\n' '|')"
         probe_quit "$name"
     }
     # Each allows Wine's sizing loop its one pixel short of the largest size
