@@ -67,6 +67,25 @@ static void tw_sizing(WPARAM edge, RECT *outer) {
         outer->bottom = outer->top + h + fh;
 }
 
+// NOTE: under a window manager, Wine hands the manager a fixed window's size
+// alone (minimum = maximum) and no other limit or aspect, and applies the
+// size the manager gives with SetWindowPos, whose WM_WINDOWPOSCHANGING comes
+// here (openbox, Alt and right-button drag: FINDINGS.md q). So the rules are
+// applied to every new size a framed window is given: the client area the
+// program is told of keeps them, though the manager's X window may be
+// larger. The toolkit's own sizes already keep them, and stay as they are.
+static void tw_placing(WINDOWPOS *pos) {
+    if ((pos->flags & SWP_NOSIZE) || !tw.resizable) return;
+    if (pos->x == -32000 && pos->y == -32000) return;  // minimised: the platform's own place and size
+    int fw, fh;
+    tw_frame_size(&fw, &fh);
+    int w = pos->cx - fw, h = pos->cy - fh;
+    if (w <= 0 || h <= 0) return;
+    tw_size_rules_clamp(&w, &h);
+    pos->cx = w + fw;
+    pos->cy = h + fh;
+}
+
 // Asked inside CreateWindowExA too, before the record has the window's handle.
 bool tw_control_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
@@ -78,6 +97,10 @@ bool tw_control_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         if (!tw_size_rules_set() || !lparam || !tw_framed(hwnd)) return false;
         tw_min_max_info(hwnd, reinterpret_cast<MINMAXINFO *>(lparam));
         return true;
+    case WM_WINDOWPOSCHANGING:
+        if (!lparam || !tw_size_rules_set() || !tw_framed(hwnd)) return false;
+        tw_placing(reinterpret_cast<WINDOWPOS *>(lparam));
+        return false;  // the default procedure still applies the tracking sizes
     case WM_SIZING:
         if (tw.aspect_numerator <= 0 || !lparam) return false;
         tw_sizing(wparam, reinterpret_cast<RECT *>(lparam));

@@ -230,6 +230,13 @@ else
         user_size "$dx" "$dy"
         sleep 1
         read -r w h < <(client_size)
+        if [[ $backend/$session_wm == WIN32/openbox ]]; then
+            # Wine gives the manager no limit but a fixed size: the rules
+            # hold the Windows window, whose size the program is told,
+            # while the manager's X window may be larger (FINDINGS.md q).
+            echo "$name: the X window is ${w}x$h"
+            read -r w h < <(printed | awk '/^resize / { w = $2; h = $3 } END { print w, h }')
+        fi
         awk -v w="$w" -v h="$h" "BEGIN { exit !($test) }" ||
             fail "$name: the user's sizing by $dx,$dy left ${w}x$h"
         echo "$name: sized by $dx,$dy to ${w}x$h; the probe heard: $(printed | grep '^resize' | tr '\n' '|')"

@@ -316,6 +316,35 @@ TEST_F(Control, TheAspectHoldsWhileTheUserDragsAnEdgeOrACorner) {
     }
 }
 
+// A size given from elsewhere (Wine applies a window manager's so) is held
+// to the rules before the window takes it; moves, the minimised window and
+// a fixed one are left alone.
+TEST_F(Control, ASizeFromElsewhereIsHeldToTheRules) {
+    open_window();
+    twSetSizeLimits(300, 200, 500, 350);
+    struct Case {
+        int x, cx, cy;
+        UINT flags;
+        int want_cx, want_cy;
+    } cases[] = {
+        {10, 708, 627, 0, 508, 377},
+        {10, 208, 127, 0, 308, 227},
+        {10, 708, 627, SWP_NOSIZE, 708, 627},
+        {-32000, 160, 27, 0, 160, 27},
+    };
+    for (const Case &c : cases) {
+        WINDOWPOS pos = {hwnd, nullptr, c.x, c.x, c.cx, c.cy, c.flags};
+        sim::send(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+        EXPECT_EQ(pos.cx, c.want_cx) << c.cx;
+        EXPECT_EQ(pos.cy, c.want_cy) << c.cy;
+    }
+    twSetAspectRatio(2, 1);
+    WINDOWPOS pos = {hwnd, nullptr, 0, 0, 408, 327, 0};
+    sim::send(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+    EXPECT_EQ(pos.cx, 408);
+    EXPECT_EQ(pos.cy, 227);
+}
+
 TEST_F(Control, MovingPutsTheOuterCornerWhereTheQueriesReadIt) {
     open_window();
     const int corners[][2] = {{20, 30}, {-50, -10}, {1200, 900}};

@@ -70,6 +70,13 @@ typedef struct tagMINMAXINFO {
 
 typedef uint16_t WCHAR;
 
+typedef struct tagWINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x, y, cx, cy;
+    UINT flags;
+} WINDOWPOS;
+
 // Only the fields the toolkit reads, at their offsets in the platform's
 // record: dmDisplayFrequency is at byte 120 of DEVMODEA.
 typedef struct _devicemodeA {
