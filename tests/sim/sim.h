@@ -75,7 +75,7 @@ void set_key_toggled(int vk, bool on);  // GetKeyState's low bit: Caps Lock, Num
 // The pointer's place on the screen: each message posted from now on carries
 // it, and GetMessagePos reports it for the message last retrieved.
 void set_pointer(int screen_x, int screen_y);
-void set_refresh_rate(DWORD hz);  // EnumDisplaySettingsA's dmDisplayFrequency (60 by default)
+void set_refresh_rate(DWORD hz);  // EnumDisplaySettingsA's dmDisplayFrequency (0 by default, as Wine on Xvfb)
 // The keyboard layout: what TranslateMessage posts for a key press, as UTF-16
 // units, one WM_CHAR each (two for a character beyond the BMP; none for a
 // key that types nothing). Keys not mapped keep the built-in US rule: letters

@@ -84,7 +84,7 @@ struct Platform {
     RECT clip = {};
     HWND capture = nullptr;
     HCURSOR cursor = reinterpret_cast<HCURSOR>(static_cast<intptr_t>(0x7F00));
-    DWORD refresh = 60;
+    DWORD refresh = 0;  // what Wine reports on Xvfb (FINDINGS.md q)
 };
 
 static Platform p;
