@@ -90,10 +90,12 @@ void tw_platform_cursor(int mode) {
     TwX11 &p = tw.x11;
     int before = p.cursor_applied;
     p.cursor_applied = mode;
+    // Let go for the focus's sake, the selection stays: the focus coming
+    // back is heard through it.
     if (before == TW_CURSOR_CAPTURED && mode != TW_CURSOR_CAPTURED) {
         if (p.grabbed) XUngrabPointer(p.display, CurrentTime);
         p.grabbed = 0;
-        if (p.xi_state == 1) tw_x11_select_raw(false);
+        if (p.xi_state == 1 && tw.cursor_mode != TW_CURSOR_CAPTURED) tw_x11_select_raw(false);
     }
     if (mode == TW_CURSOR_NORMAL)
         XUndefineCursor(p.display, p.window);

@@ -133,6 +133,30 @@ int main() {
     pump_for(300);
     captured("with raw motion");
     CHECK_EQ(tw.x11.xi_state, 1);
+
+    // The focus lets the capture go and brings it back (heard through
+    // XInput2's focus events, whatever else of the backend hears them).
+    twSetCursorMode(TW_CURSOR_CAPTURED);
+    pump_for(100);
+    CHECK(tw.x11.grabbed);
+    // Another window takes the focus (a window manager would give the
+    // root's focus straight back).
+    Display *other = XOpenDisplay(nullptr);
+    Window elsewhere = XCreateSimpleWindow(other, DefaultRootWindow(other), 700, 500, 100, 100, 0, 0, 0);
+    XSelectInput(other, elsewhere, StructureNotifyMask);
+    XMapRaised(other, elsewhere);
+    for (XEvent e; XNextEvent(other, &e), e.type != MapNotify;) {
+    }
+    XSetInputFocus(other, elsewhere, RevertToParent, CurrentTime);
+    XSync(other, False);
+    pump_until([] { return !tw.x11.grabbed; }, 2000);
+    CHECK(!tw.x11.grabbed);
+    CHECK_EQ(tw_cursor_effective(), TW_CURSOR_NORMAL);
+    XSetInputFocus(tw.x11.display, tw.x11.window, RevertToParent, CurrentTime);
+    pump_until([] { return tw.x11.grabbed != 0; }, 2000);
+    CHECK(tw.x11.grabbed);
+    XCloseDisplay(other);
+    twSetCursorMode(TW_CURSOR_NORMAL);
     tw.x11.xi_state = -1;  // as on a server without XInput2
     captured("by warping");
     return check_failures;
