@@ -23,6 +23,13 @@ static void hover(int dx, int dy) {
     ++motions;
 }
 
+// The size the resize callback was last told is this one, by now or within
+// a while: a window manager may answer after the toolkit's bounded wait.
+static bool told(int w, int h) {
+    pump_until([w, h] { return last_w == w && last_h == h; }, 2000);
+    return last_w == w && last_h == h;
+}
+
 static XSizeHints hints() {
     XSizeHints h = {};
     long supplied = 0;
@@ -78,19 +85,16 @@ int main() {
     CHECK(h.flags & PWinGravity);  // twOpenWindow's hints stay
 
     twResizeWindow(900, 100);
-    CHECK_EQ(last_w, 600);
-    CHECK_EQ(last_h, 150);
+    CHECK(told(600, 150));
     twSetAspectRatio(3, 2);  // 600 x 150 is brought inside at once
-    CHECK_EQ(last_w, 600);
-    CHECK_EQ(last_h, 400);
+    CHECK(told(600, 400));
     h = hints();
     CHECK((h.flags & PAspect) && h.min_aspect.x == 3 && h.min_aspect.y == 2 && h.max_aspect.x == 3);
     twSetResizable(0);
     h = hints();
     CHECK(h.min_width == 600 && h.max_width == 600 && h.min_height == 400 && h.max_height == 400);
     twResizeWindow(300, 200);  // the program may still resize a fixed window
-    CHECK_EQ(last_w, 300);
-    CHECK_EQ(last_h, 200);
+    CHECK(told(300, 200));
     h = hints();
     CHECK(h.min_width == 300 && h.max_width == 300 && h.min_height == 200 && h.max_height == 200);
     twSetResizable(1);
