@@ -63,6 +63,7 @@ static void tw_cube(Out &out, float size) {
 static const int tw_cube_vertices = 6 * 4;
 
 void twCube(float size) {
+    if (!tw_immediate_mode()) return;
     TwToGl gl;
     tw_cube(gl, size);
 }

@@ -124,16 +124,19 @@ static void tw_frustum(Out &out, float r_bottom, float r_top, float height, int 
 }
 
 void twSphere(float radius, int slices, int stacks) {
+    if (!tw_immediate_mode()) return;
     TwToGl gl;
     tw_sphere(gl, radius, slices, stacks);
 }
 
 void twTorus(float tube_radius, float ring_radius, int sides, int rings) {
+    if (!tw_immediate_mode()) return;
     TwToGl gl;
     tw_torus(gl, tube_radius, ring_radius, sides, rings);
 }
 
 void twCone(float base, float height, int slices, int stacks) {
+    if (!tw_immediate_mode()) return;
     tw_tapered_cylinder(base, 0, height, slices, stacks);
 }
 

@@ -24,6 +24,7 @@ static const int tw_teapot_vertices = 32 * 7 * 7 * 4;
 // becomes the caller's y, rotated or mirrored into place, and lowered by half
 // the teapot's height so that it is centred on the origin.
 void twTeapot(float size) {
+    if (!tw_immediate_mode()) return;
     const float s = static_cast<float>(size * 0.5);
     const float ty = static_cast<float>(s * -1.575);
     for (int p = 0; p < 32; ++p) {

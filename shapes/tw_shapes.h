@@ -6,6 +6,11 @@ struct Vec3 {
     float x, y, z;
 };
 
+// Whether the toolkit's context has immediate mode: not in a core,
+// forward-compatible or ES context, where each shape draws nothing (defined
+// by the toolkit, toolkit/context.cpp).
+int tw_immediate_mode();
+
 // Sine and cosine of one angle in radians, computed together in more than
 // single precision and each rounded to float.
 void tw_sincos(float angle, float *sin_out, float *cos_out);

@@ -70,7 +70,7 @@ static void tw_sizing(WPARAM edge, RECT *outer) {
 // NOTE: under a window manager, Wine hands the manager a fixed window's size
 // alone (minimum = maximum) and no other limit or aspect, and applies the
 // size the manager gives with SetWindowPos, whose WM_WINDOWPOSCHANGING comes
-// here (openbox, Alt and right-button drag: FINDINGS.md q). So the rules are
+// here (openbox, Alt and right-button drag: FINDINGS.md u). So the rules are
 // applied to every new size a framed window is given: the client area the
 // program is told of keeps them, though the manager's X window may be
 // larger. The toolkit's own sizes already keep them, and stay as they are.
@@ -168,7 +168,7 @@ static void tw_utf16(const char *text, WCHAR *out, int room) {
 // an ANSI one, so the platform narrows the text to the code page on the
 // way: "Zürich жλ 😀" became "Zürich ?? ??" in the X window's _NET_WM_NAME
 // under Wine. The wide default procedure, handed the message directly,
-// stores the UTF-16 text as it is and shows all of it (FINDINGS.md q).
+// stores the UTF-16 text as it is and shows all of it (FINDINGS.md u).
 // The toolkit's procedure has nothing to do with WM_SETTEXT.
 void tw_platform_set_title(const char *title) {
     WCHAR wide[512];

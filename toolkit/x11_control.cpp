@@ -4,7 +4,6 @@
 #include <X11/Xatom.h>
 #include <poll.h>
 #include <string.h>
-#include <time.h>
 
 #include "internal.h"
 
@@ -82,12 +81,6 @@ void tw_platform_show(int shown) {
     XFlush(p.display);
 }
 
-static long long tw_x11_control_now_ms() {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 // The frame's extents are the client corner's distance from the outer one;
 // with the static gravity of twOpenWindow's hints the window manager puts
 // the client area where it is asked for. Like the resizes, the move is
@@ -100,11 +93,11 @@ void tw_platform_move_window(int x, int y) {
     tw_window_pos(&outer_x, &outer_y);
     XTranslateCoordinates(p.display, p.window, p.root, 0, 0, &client_x, &client_y, &child);
     XMoveWindow(p.display, p.window, x + (client_x - outer_x), y + (client_y - outer_y));
-    long long deadline = tw_x11_control_now_ms() + 200;
+    long long deadline = tw_x11_now_ms() + 200;
     for (;;) {
         XSync(p.display, False);
         tw_window_pos(&outer_x, &outer_y);
-        long long left = deadline - tw_x11_control_now_ms();
+        long long left = deadline - tw_x11_now_ms();
         if ((outer_x == x && outer_y == y) || left <= 0 || !p.window) return;
         pollfd connection = {ConnectionNumber(p.display), POLLIN, 0};
         poll(&connection, 1, left < 5 ? static_cast<int>(left) : 5);
@@ -112,6 +105,6 @@ void tw_platform_move_window(int x, int y) {
 }
 
 // NOTE: the core protocol has no refresh rate, and Xvfb's RandR reports its
-// one mode at 0 Hz (FINDINGS.md q): the RandR library would be a dependency
+// one mode at 0 Hz (FINDINGS.md u): the RandR library would be a dependency
 // that says nothing here, so the X11 backend does not say.
 int tw_platform_refresh_rate() { return 0; }

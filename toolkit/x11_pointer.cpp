@@ -122,7 +122,7 @@ static void tw_x11_raw_event(const XIRawEvent *raw) {
 
 // Focus changes made by a keyboard grab (a window manager's switcher, the
 // toolkit's own key handling) are not the window's losing the focus.
-static void tw_x11_focus_event(const XIFocusOutEvent *focus) {
+static void tw_x11_xi_focus_event(const XIFocusOutEvent *focus) {
     if (focus->mode == XINotifyGrab || focus->mode == XINotifyUngrab || focus->detail == XINotifyInferior)
         return;
     tw_cursor_focus(focus->evtype == XI_FocusIn);
@@ -139,7 +139,7 @@ static void tw_x11_generic_event(XGenericEventCookie *cookie) {
     case XI_FocusIn:
     case XI_FocusOut:
         if (static_cast<const XIFocusOutEvent *>(cookie->data)->event == p.window)
-            tw_x11_focus_event(static_cast<const XIFocusOutEvent *>(cookie->data));
+            tw_x11_xi_focus_event(static_cast<const XIFocusOutEvent *>(cookie->data));
         break;
     }
     XFreeEventData(p.display, cookie);

@@ -233,7 +233,7 @@ else
         if [[ $backend/$session_wm == WIN32/openbox ]]; then
             # Wine gives the manager no limit but a fixed size: the rules
             # hold the Windows window, whose size the program is told,
-            # while the manager's X window may be larger (FINDINGS.md q).
+            # while the manager's X window may be larger (FINDINGS.md u).
             echo "$name: the X window is ${w}x$h"
             read -r w h < <(printed | awk '/^resize / { w = $2; h = $3 } END { print w, h }')
         fi
@@ -243,7 +243,7 @@ else
         probe_quit "$name"
     }
     # Each allows Wine's sizing loop its one pixel short of the largest size
-    # (FINDINGS.md q).
+    # (FINDINGS.md u).
     struct_case "free" "w > 450 && h > 350" 150 120
     struct_case "fixed" "w == 400 && h == 300" 150 120 fixed
     struct_case "limits" "w >= 499 && w <= 500 && h >= 349 && h <= 350" 300 300 limits 300 200 500 350

@@ -129,6 +129,10 @@ const Case stream_cases[] = {
 
 }  // namespace
 
+// The shapes ask the toolkit whether the context has immediate mode; the
+// streams are those of one that has.
+int tw_immediate_mode() { return 1; }
+
 // The import slots the shapes' dllimport calls go through.
 extern "C" {
 void(APIENTRY *__imp_glBegin)(GLenum) = stream_begin;

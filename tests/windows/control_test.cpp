@@ -1,5 +1,5 @@
 // The window controls on the real platform, where the simulation's model of
-// them comes from (FINDINGS.md q): the title kept whole through the wide
+// them comes from (FINDINGS.md u): the title kept whole through the wide
 // default procedure, a fixed window's thinner frame around the asked client
 // size, the tracking sizes holding SetWindowPos, a hidden window opened and
 // shown, a move read back, and the display settings' rate as the query
