@@ -8,12 +8,15 @@ set(TW_X11_SOURCES
   toolkit/x11_window.cpp
   toolkit/x11_input.cpp
   toolkit/x11_placement.cpp
+  toolkit/x11_pointer.cpp
+  toolkit/x11_control.cpp
   toolkit/glx_context.cpp
   ${TW_KEYMAP_SOURCES})
 set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES})
 # Plain library names, so that the package files and tarnwick.pc name them
-# as a user's own link line would (libGL is the distribution's dispatcher).
-set(TW_PLATFORM_LIBS GL X11)
+# as a user's own link line would (libGL is the distribution's dispatcher;
+# libXi is XInput2, for a captured pointer's raw motion).
+set(TW_PLATFORM_LIBS GL X11 Xi)
 
 include(cmake/library.cmake)
 tw_real_platform(X11)
@@ -43,6 +46,7 @@ add_test(NAME keysym_table.current COMMAND sh -c
 # Sends a window the window manager's close, for the end-to-end scripts.
 add_executable(x11-close ${TW_ROOT}/tools/x11-close/x11_close.cpp)
 target_link_libraries(x11-close PRIVATE X11::X11)
+include(${TW_ROOT}/tests/e2e/probe/probe.cmake)
 include(${TW_ROOT}/tests/e2e/native.cmake)
 
 include(${TW_ROOT}/bench/linux.cmake OPTIONAL)

@@ -16,6 +16,7 @@ endif()
 
 tw_header_check()
 
+include(${PROJECT_SOURCE_DIR}/tests/e2e/probe/probe.cmake)
 include(${PROJECT_SOURCE_DIR}/tests/windows/tests.cmake)
 include(${PROJECT_SOURCE_DIR}/tests/consumer/tests.cmake)
 include(${PROJECT_SOURCE_DIR}/tests/streams/tests.cmake)

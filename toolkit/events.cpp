@@ -2,7 +2,14 @@
 // they change and the callbacks they reach. Nothing here draws.
 #include "internal.h"
 
-int twModifiers(void) { return tw.modifiers; }
+// The Super bit comes from the held keys (the left and right Windows keys,
+// 91 and 92), which change with key events only, as the other bits do: on
+// Windows that asks the platform nothing, where a GetKeyState for it would
+// be a call more for every key of every program.
+int twModifiers(void) {
+    int super = tw_key_held(0x5B) || tw_key_held(0x5C) ? TW_MOD_SUPER : 0;
+    return tw.modifiers | super;
+}
 
 // Only a change is news. Telling the callback settles a pending reshape; with
 // no callback registered the reshape stays pending for the loop to deliver.
@@ -109,6 +116,7 @@ static void tw_release_held_keys() {
 // window tree); only a change is news.
 void tw_event_focus(int focused) {
     focused = focused != 0;
+    tw_cursor_focus(focused);
     if (!focused) tw_release_held_keys();
     if (focused == tw.focused) return;
     tw.focused = focused;
@@ -140,9 +148,17 @@ void tw_event_side_button(int button, int state, int x, int y) {
     if (tw.side_button_cb) tw.side_button_cb(button, state != 0 ? 1 : 0, x, y);
 }
 
+// A captured pointer's callbacks get movement, never a position.
 void tw_event_motion(int button_held, int x, int y) {
+    if (tw.cursor_mode == TW_CURSOR_CAPTURED) return;
     TwMotionFn fn = button_held ? tw.drag_cb : tw.hover_cb;
     if (fn) fn(x, y);
+}
+
+void tw_event_relative_motion(int button_held, int dx, int dy) {
+    if (tw_cursor_effective() != TW_CURSOR_CAPTURED || (dx == 0 && dy == 0)) return;
+    TwMotionFn fn = button_held ? tw.drag_cb : tw.hover_cb;
+    if (fn) fn(dx, dy);
 }
 
 void tw_event_wheel(int delta, int x, int y) {

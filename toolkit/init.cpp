@@ -25,6 +25,7 @@ void twSetDisplayMode(int mode) { tw.display_mode = mode; }
 void twOpenWindow(const char *title) {
     tw_platform_open_window(title);
     if (!tw.destroyed) tw.window_open = 1;
+    tw_control_opened();
     tw.redraw_pending = 1;
     tw.reshape_pending = 1;
 }

@@ -90,8 +90,21 @@ struct TwState {
     int focused = 0;      // the keyboard focus, as last reported
     int pointer_inside = 0;
 
+    // Rules for the window's size and the pointer's modes, as the program set
+    // them (control.cpp); the backends read them when they make the window.
+    int resizable = 1;
+    int min_width = 0;  // client sizes; 0: no limit
+    int min_height = 0;
+    int max_width = 0;
+    int max_height = 0;
+    int aspect_numerator = 0;  // 0: any shape
+    int aspect_denominator = 0;
+    int cursor_mode = 0;    // TW_CURSOR_*
+    int cursor_away = 0;    // the focus has gone: a captured pointer is let go until it comes back
+    int drag_capture = 0;   // twSetDragCapture
+
     // Input state.
-    int modifiers = 0;  // TW_MOD_* bits only
+    int modifiers = 0;  // TW_MOD_* bits only (TW_MOD_SUPER is read from the held keys)
     // Keys down as they were delivered, so that each press gets exactly one
     // release with the code it went down with, whatever the layout says by
     // then, and a release nobody saw pressed reaches no callback.
@@ -195,12 +208,27 @@ void tw_event_enter(int entered);  // the pointer entered (1) or left (0) the cl
 bool tw_event_close_request();
 void tw_event_button(int button, int state, int x, int y);  // modifiers already refreshed
 void tw_event_side_button(int button, int state, int x, int y);
-void tw_event_motion(int button_held, int x, int y);
+void tw_event_motion(int button_held, int x, int y);  // dropped while the pointer is captured
+// The pointer moved by (dx, dy) while captured: what the hover and drag
+// callbacks get then, from the platform's raw motion where it has one.
+void tw_event_relative_motion(int button_held, int dx, int dy);
 void tw_event_wheel(int delta, int x, int y);
 void tw_event_hwheel(int delta, int x, int y);
 // One typed character; anything that is not a Unicode scalar value of 1 or
 // more (0, a surrogate, beyond 0x10FFFF) is dropped here for every backend.
 void tw_event_char(unsigned int codepoint);
+
+// Window rules and the pointer's modes, the core's half (control.cpp).
+// The mode the platform is to apply now: a captured pointer is let go while
+// the focus is away.
+int tw_cursor_effective();
+// From tw_event_focus: takes a captured pointer back or lets it go.
+void tw_cursor_focus(int focused);
+// From twOpenWindow, once the window exists: what was set before it.
+void tw_control_opened();
+// A client size held to the limits and the aspect ratio.
+void tw_size_rules_clamp(int *width, int *height);
+bool tw_size_rules_set();  // any rule other than the defaults
 
 // Platform operations: each backend implements every one of them.
 //
@@ -240,6 +268,19 @@ void tw_client_size(int *width, int *height);  // the client area, asked afresh
 void tw_screen_size(int *width, int *height);  // the primary screen
 void tw_window_pos(int *x, int *y);            // outer corner on the screen
 int tw_platform_content_scale();               // the window's screen, percent of 96 dpi
+int tw_platform_refresh_rate();                // the primary screen's, Hz; 0 when not known
+// The pointer in client coordinates, asked now; only while the window exists.
+void tw_platform_pointer(int *x, int *y);
+// Applies a TW_CURSOR_* mode now (the core has already let a captured
+// pointer go for a window without the focus).
+void tw_platform_cursor(int mode);
+// The window's title, show or hide, the outer corner, and the size rules
+// handed to the window system again from the record; each only while the
+// window exists.
+void tw_platform_set_title(const char *title);
+void tw_platform_show(int shown);
+void tw_platform_move_window(int x, int y);
+void tw_platform_size_rules();
 unsigned int tw_platform_ticks_ms();           // a millisecond counter that wraps at 2^32
 // A monotonic counter that never wraps in practice, with its ticks per second.
 unsigned long long tw_platform_counter(unsigned long long *frequency);

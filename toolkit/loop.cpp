@@ -71,7 +71,10 @@ void twFullscreen(void) {
     tw_platform_fullscreen();
 }
 
+// Held to the size rules here, so that both backends agree whatever their
+// window system would make of a size outside them.
 int twResizeWindow(int width, int height) {
+    tw_size_rules_clamp(&width, &height);
     int leaving = tw.fullscreen;
     tw.fullscreen = 0;
     return tw_platform_resize_window(width, height, leaving);

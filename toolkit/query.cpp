@@ -37,6 +37,7 @@ int twQuery(int key) {
     case TWQ_CONTEXT_PROFILE:
     case TWQ_CONTEXT_FLAGS: return tw_context_query(key);
     case TWQ_FULLSCREEN: return tw.fullscreen;
+    case TWQ_REFRESH_RATE: return tw_platform_refresh_rate();
     }
     return 0;
 }

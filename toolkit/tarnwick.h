@@ -53,6 +53,7 @@ extern "C" {
 #define TW_MODE_STEREO      0x040
 #define TW_MODE_MULTISAMPLE 0x100
 #define TW_MODE_SRGB        0x200
+#define TW_MODE_HIDDEN      0x400  /* the window opens hidden, until twShowWindow(1) */
 
 /* Query keys for twQuery. Keys 0 and 1 are the outer frame's corner, 2 and 3
  * the client area's size: not the same rectangle. */
@@ -91,6 +92,7 @@ extern "C" {
 #define TWQ_CONTEXT_PROFILE 29
 #define TWQ_CONTEXT_FLAGS   30
 #define TWQ_FULLSCREEN      31  /* 1 while fullscreen */
+#define TWQ_REFRESH_RATE    32  /* the primary screen's refresh rate in Hz; 0 where the platform does not say */
 
 /* Context flags for twSetContextFlags: at most one profile, and any of the
  * three flags, which have the bit values of GL_CONTEXT_FLAGS. */
@@ -127,6 +129,7 @@ extern "C" {
 #define TW_MOD_SHIFT 1
 #define TW_MOD_CTRL  4
 #define TW_MOD_ALT   8
+#define TW_MOD_SUPER 16  /* either Windows (Super) key */
 
 /* Mouse buttons and button states. */
 #define TW_LEFT_BUTTON   0
@@ -137,6 +140,11 @@ extern "C" {
 /* The side buttons, reported through twOnSideButton only. */
 #define TW_BACK_BUTTON    3
 #define TW_FORWARD_BUTTON 4
+
+/* Cursor modes for twSetCursorMode. */
+#define TW_CURSOR_NORMAL   0
+#define TW_CURSOR_HIDDEN   1  /* hidden while over the client area */
+#define TW_CURSOR_CAPTURED 2  /* hidden, held inside the window; motion comes as movement */
 
 typedef void (*TwDrawFn)(void);
 typedef void (*TwResizeFn)(int width, int height);
@@ -259,9 +267,36 @@ int twQuery(int key);                      /* 0 for an unknown key */
  * from the first call, as TWQ_ELAPSED_MS counts from its first query. */
 double twTime(void);
 
+/* The pointer now, in client coordinates (it may lie outside the client
+ * area); 0, 0 without a window. */
+void twGetPointer(int *x, int *y);
+/* TW_CURSOR_NORMAL, TW_CURSOR_HIDDEN or TW_CURSOR_CAPTURED; any other value
+ * is ignored. While captured, the hover and drag callbacks receive the
+ * pointer's movement since their last call (x right, y down, unbounded)
+ * instead of a position. The capture is let go while the window has not
+ * the focus, and taken again when it comes back. */
+void twSetCursorMode(int mode);
+/* Nonzero: while a button is held, motion and the release beyond the client
+ * area are reported too. Off by default. */
+void twSetDragCapture(int on);
+
 /* Placement. */
 void twFullscreen(void);                   /* borderless and topmost on the primary screen */
 int twResizeWindow(int width, int height); /* client size; leaves fullscreen first */
+/* Puts the outer frame's corner at (x, y), where TWQ_WIN_X and TWQ_WIN_Y
+ * then read it. */
+void twMoveWindow(int x, int y);
+/* The title, UTF-8, after the window has opened (twOpenWindow gives the first). */
+void twSetTitle(const char *title);
+/* Shows (nonzero) or hides (0) the window; see TW_MODE_HIDDEN. */
+void twShowWindow(int shown);
+/* Rules for the window's size, before or after it opens: whether the user may
+ * resize it, the smallest and largest client sizes (0: no limit), and the
+ * client area's width : height (0: any). The window system holds the user
+ * to them, and twResizeWindow is held to them too. */
+void twSetResizable(int resizable);
+void twSetSizeLimits(int min_width, int min_height, int max_width, int max_height);
+void twSetAspectRatio(int numerator, int denominator);
 
 /* Shapes. */
 void twSphere(float radius, int slices, int stacks);

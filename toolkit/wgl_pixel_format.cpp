@@ -42,7 +42,7 @@ int tw_create_with_extensions(const char *title, int w, int h) {
     if (!tw_probe_entry_points(w, h)) return -1;
 
     // Unlike the classic path, the outer corner goes on (init_x, init_y).
-    tw.win32.hwnd = CreateWindowExA(0, "Tarnwick", title, WS_OVERLAPPEDWINDOW, tw.init_x, tw.init_y, w,
+    tw.win32.hwnd = CreateWindowExA(0, "Tarnwick", title, tw_win32_style(), tw.init_x, tw.init_y, w,
                               h, nullptr, nullptr, tw.win32.hinstance, nullptr);
     if (!tw.win32.hwnd) tw_fatal("Failed to create window\n");
     tw.win32.hdc = GetDC(tw.win32.hwnd);

@@ -236,8 +236,10 @@ void tw_dof_register() {
 }
 
 // The packet is copied into fixed storage and believed only as far as every
-// size in it agrees with the bytes actually read.
-void tw_dof_input(WPARAM wparam, LPARAM lparam) {
+// size in it agrees with the bytes actually read. The mouse is registered
+// only while the pointer is captured (win32_pointer.cpp); its packets go
+// there.
+void tw_raw_input(WPARAM wparam, LPARAM lparam) {
     if (GET_RAWINPUT_CODE_WPARAM(wparam) != RIM_INPUT) return;
     HRAWINPUT input = reinterpret_cast<HRAWINPUT>(lparam);
     union {
@@ -254,6 +256,11 @@ void tw_dof_input(WPARAM wparam, LPARAM lparam) {
     if (got == static_cast<UINT>(-1) || got < hid_start || got > size) return;
 
     const RAWINPUTHEADER &header = packet.raw.header;
+    if (header.dwType == RIM_TYPEMOUSE) {
+        const UINT mouse_end = offsetof(RAWINPUT, data.mouse) + sizeof(RAWMOUSE);
+        if (got >= mouse_end && header.dwSize >= mouse_end) tw_pointer_raw(packet.raw.data.mouse);
+        return;
+    }
     if (header.dwType != RIM_TYPEHID || header.dwSize < hid_start || header.dwSize > got) return;
     const RAWHID &hid = packet.raw.data.hid;
     unsigned long long report_bytes = static_cast<unsigned long long>(hid.dwSizeHid) * hid.dwCount;

@@ -28,7 +28,7 @@ void tw_frame(long long left, long long top, long long right, long long bottom, 
     };
     RECT client = {inside(left), inside(top), inside(right), inside(bottom)};
     RECT outer = client;
-    AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+    AdjustWindowRect(&outer, tw_win32_style(), FALSE);
     *frame = RECT{client.left - outer.left, client.top - outer.top, outer.right - client.right,
                   outer.bottom - client.bottom};
 }
@@ -67,7 +67,7 @@ int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
     int x, y;
     UINT flags = SWP_SHOWWINDOW;
     if (leaving_fullscreen) {
-        SetWindowLongA(tw.win32.hwnd, GWL_STYLE, WS_OVERLAPPEDWINDOW);
+        SetWindowLongA(tw.win32.hwnd, GWL_STYLE, static_cast<LONG>(tw_win32_style()));
         if (tw.win32.saved_maximised) return tw_back_to_maximised();
         x = tw.saved_x;
         y = tw.saved_y;

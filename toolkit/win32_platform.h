@@ -88,6 +88,16 @@ struct TwWin32 {
     int dpi_looked_up = 0;
     TwDpiForWindowFn dpi_for_window_fn = nullptr;
 
+    // The pointer's modes (win32_pointer.cpp).
+    int buttons = 0;          // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON, as the last mouse message said
+    int drag_captured = 0;    // SetCapture is in force for a drag
+    int cursor_applied = 0;   // the TW_CURSOR_* mode last applied
+    int raw_mouse = 0;        // the mouse is registered for raw input
+    int raw_absolute = 0;     // a previous absolute raw position is known
+    long raw_x = 0;           // that position, in screen pixels
+    long raw_y = 0;
+    int user_sizing = 0;      // inside the platform's sizing loop (win32_control.cpp)
+
     // Multi-axis controllers seen since the window opened.
     TwDofDevices dof;
 };
@@ -123,6 +133,19 @@ void tw_dispatch(const TwMessage *m);
 void tw_update_modifiers();
 int tw_translate_key(int vk);
 
+// The pointer's modes and drag capture: the window procedure hands it every
+// message first (nothing there makes a platform call until a program sets a
+// mode or drag capture); true when it answered the message itself (a hidden
+// cursor's WM_SETCURSOR: TRUE).
+bool tw_pointer_message(UINT message, WPARAM wparam, LPARAM lparam);
+// One raw mouse packet while the pointer is captured.
+void tw_pointer_raw(const RAWMOUSE &mouse);
+// Window rules (win32_control.cpp): the style of a framed window as the
+// rules make it, and the sizes WM_GETMINMAXINFO reports; false when the
+// message is left to the platform.
+DWORD tw_win32_style();
+bool tw_control_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
 // Placement: rectangles computed in 64 bits and handed to the platform in
 // the int range.
 void tw_frame(long long left, long long top, long long right, long long bottom, RECT *frame);
@@ -131,7 +154,9 @@ int tw_span(int start, long long end);
 // Multi-axis controllers: registration once the window exists, and the
 // window procedure's two raw-input messages.
 void tw_dof_register();
-void tw_dof_input(WPARAM wparam, LPARAM lparam);
+// WM_INPUT: one packet read, and handed to the pointer (a mouse) or the
+// multi-axis controllers (a HID device).
+void tw_raw_input(WPARAM wparam, LPARAM lparam);
 void tw_dof_device_change(WPARAM wparam, LPARAM lparam);
 
 #endif

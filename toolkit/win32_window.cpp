@@ -17,7 +17,7 @@ void tw_platform_open_window(const char *title) {
 
     if (tw_create_with_extensions(title, w, h) != 0) {
         // The adjusted corner puts the client area's corner on (init_x, init_y).
-        tw.win32.hwnd = CreateWindowExA(0, "Tarnwick", title, WS_OVERLAPPEDWINDOW, x, y,
+        tw.win32.hwnd = CreateWindowExA(0, "Tarnwick", title, tw_win32_style(), x, y,
                                   w, h, nullptr, nullptr, tw.win32.hinstance, nullptr);
         if (!tw.win32.hwnd) tw_fatal("Failed to create window\n");
         tw.win32.hdc = GetDC(tw.win32.hwnd);
@@ -35,9 +35,7 @@ void tw_platform_open_window(const char *title) {
     // Both paths have made the window by now; registered before it is shown
     // and focused, a controller's first report already finds it.
     tw_dof_register();
-    ShowWindow(tw.win32.hwnd, SW_SHOWNORMAL);
-    SetForegroundWindow(tw.win32.hwnd);
-    SetFocus(tw.win32.hwnd);
+    if (!(tw.display_mode & TW_MODE_HIDDEN)) tw_platform_show(1);
 }
 
 // Double buffering is asked for whatever the mode says; multisampling and
@@ -100,6 +98,10 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     // the platform delivers in the same GetMessageA (found by the main-loop
     // fuzz target); from then on everything is the platform's.
     if (tw.destroyed) return DefWindowProcA(hwnd, message, wparam, lparam);
+    // The program's control of the pointer and the window's size rules see
+    // the messages first (win32_pointer.cpp, win32_control.cpp).
+    if (tw_pointer_message(message, wparam, lparam)) return TRUE;
+    if (tw_control_message(hwnd, message, wparam, lparam)) return 0;
     switch (message) {
     case WM_DESTROY:
         tw_release_context();
@@ -167,7 +169,7 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
 
     case WM_INPUT:
         // The platform frees the input's buffer in DefWindowProcA.
-        tw_dof_input(wparam, lparam);
+        tw_raw_input(wparam, lparam);
         return DefWindowProcA(hwnd, message, wparam, lparam);
 
     case WM_INPUT_DEVICE_CHANGE:

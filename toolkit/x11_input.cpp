@@ -79,7 +79,8 @@ static void tw_x11_button_event(XButtonEvent &b, int state);
 // NOTE: X grabs the pointer for the window while a button is held, so motion
 // and the release outside the window still arrive; Windows, without
 // SetCapture, sends neither (see the edge cases of its input messages).
-// Events outside the client area are dropped to behave the same.
+// Events outside the client area are dropped to behave the same, unless the
+// program asked for them (twSetDragCapture): X's own grab is the capture.
 void tw_x11_input_event(XEvent *event) {
     switch (event->type) {
     case ButtonPress:
@@ -88,7 +89,7 @@ void tw_x11_input_event(XEvent *event) {
         return;
     case MotionNotify: {
         XMotionEvent &m = event->xmotion;
-        if (!tw_x11_inside(m.x, m.y)) return;
+        if (!tw_x11_inside(m.x, m.y) && !tw.drag_capture) return;
         tw_event_motion((m.state & (Button1Mask | Button2Mask | Button3Mask)) != 0, m.x, m.y);
         return;
     }
@@ -124,7 +125,7 @@ static void tw_x11_button_event(XButtonEvent &b, int state) {
                  : b.button == 9       ? TW_FORWARD_BUTTON
                                        : -1;
     if (button < 0) return;
-    if (state == TW_UP && !tw_x11_inside(b.x, b.y)) return;
+    if (state == TW_UP && !tw_x11_inside(b.x, b.y) && !tw.drag_capture) return;
     tw_x11_update_modifiers(b.state);
     if (button >= TW_BACK_BUTTON)
         tw_event_side_button(button, state, b.x, b.y);

@@ -47,6 +47,7 @@ int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
     } else {
         tw_x11_client_corner(&x, &y);
     }
+    if (!tw.resizable) tw_x11_fixed_size(width, height);  // x11_control.cpp
     XMoveResizeWindow(p.display, p.window, x, y, static_cast<unsigned>(width),
                       static_cast<unsigned>(height));
     tw_x11_await_size(width, height);

@@ -77,6 +77,16 @@ struct TwX11 {
     // mapped within twOpenWindow's wait: the core has been told 0 by 0 and
     // iconified, and the next map undoes both.
     int iconified = 0;
+
+    // The pointer's modes (x11_pointer.cpp).
+    int xi_opcode = 0;      // XInput2's major opcode
+    int xi_state = 0;       // 0: not asked yet; 1: raw motion to be had; -1: none (the warping way)
+    Cursor blank_cursor = 0;
+    int cursor_applied = 0;  // the TW_CURSOR_* mode last applied
+    int grabbed = 0;         // the pointer is grabbed and confined for the captured mode
+    int buttons = 0;         // Button1..3 held, as the window's button events said
+    int warp_x = 0;          // without raw motion: where the pointer is put back after each move
+    int warp_y = 0;
 };
 #define TW_PLATFORM_STATE TwX11 x11
 
@@ -105,6 +115,14 @@ int tw_x11_untrap_errors();
 
 bool tw_x11_window_manager_running();
 
+// Maps the window and waits for the map, then gives it the keyboard focus:
+// twOpenWindow's showing, and twShowWindow's.
+void tw_x11_map_and_focus();
+// The pointer's modes see every event first (GenericEvent ones included,
+// which name no window); true when the event was theirs alone.
+bool tw_x11_pointer_event(XEvent *event);
+// A fixed window's size hints for the size it is about to be given.
+void tw_x11_fixed_size(int width, int height);
 // The monotonic clock in milliseconds, and a wait until the connection has
 // something to read or the clock passes `deadline_ms`: false at the deadline.
 long long tw_x11_now_ms();

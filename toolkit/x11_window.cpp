@@ -51,16 +51,26 @@ void tw_platform_open_window(const char *title) {
     p.width = tw_x11_length(tw.init_width);
     p.height = tw_x11_length(tw.init_height);
     tw_x11_set_properties(title);
+    if (tw_size_rules_set()) tw_platform_size_rules();  // x11_control.cpp
     tw_glx_create_context();
     tw_x11_open_input_context();
 
+    if (tw.display_mode & TW_MODE_HIDDEN) {
+        XFlush(p.display);
+        return;
+    }
+    tw_x11_map_and_focus();
+}
+
+void tw_x11_map_and_focus() {
+    TwX11 &p = tw.x11;
     XMapRaised(p.display, p.window);
     tw_x11_wait_until_mapped();
     // A window manager that destroys the window it is asked to map has
     // refused it: no window was created.
     if (!p.window) tw_fatal("Failed to create window\n");
     // As SetFocus on Windows: the keyboard goes to the new window.
-    XSetInputFocus(p.display, p.window, RevertToParent, CurrentTime);
+    if (p.window) XSetInputFocus(p.display, p.window, RevertToParent, CurrentTime);
     XFlush(p.display);
 }
 
@@ -182,6 +192,7 @@ void tw_x11_dispatch(XEvent *event) {
         XRefreshKeyboardMapping(&event->xmapping);
         return;
     }
+    if (tw_x11_pointer_event(event)) return;
     if (event->xany.window != p.window || !p.window) return;
     // Whatever an input method does with them, the focus has moved.
     if (event->type == FocusIn || event->type == FocusOut) {

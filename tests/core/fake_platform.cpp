@@ -147,3 +147,29 @@ int tw_write(int descriptor, const void *bytes, int length) {
 }
 
 void tw_exit(int status) { throw TwFakeExit{status}; }
+
+int tw_platform_refresh_rate() {
+    fake.log.push_back("refresh_rate");
+    return fake.refresh_rate;
+}
+
+void tw_platform_pointer(int *x, int *y) {
+    fake.log.push_back("pointer");
+    *x = fake.pointer_x;
+    *y = fake.pointer_y;
+}
+
+void tw_platform_cursor(int mode) { fake.log.push_back("cursor:" + std::to_string(mode)); }
+void tw_platform_set_title(const char *title) { fake.log.push_back(std::string("title:") + title); }
+void tw_platform_show(int shown) { fake.log.push_back("show:" + std::to_string(shown)); }
+
+void tw_platform_move_window(int x, int y) {
+    fake.log.push_back("move:" + std::to_string(x) + "," + std::to_string(y));
+}
+
+void tw_platform_size_rules() {
+    fake.log.push_back("size_rules:" + std::to_string(tw.resizable) + ":" + std::to_string(tw.min_width) + "," +
+                       std::to_string(tw.min_height) + "," + std::to_string(tw.max_width) + "," +
+                       std::to_string(tw.max_height) + ":" + std::to_string(tw.aspect_numerator) + "/" +
+                       std::to_string(tw.aspect_denominator));
+}

@@ -32,6 +32,8 @@ struct TwFake {
     std::string standard_output, standard_error;
     int swap_result = 1;
     int content_scale = 150;
+    int refresh_rate = 75;
+    int pointer_x = -7, pointer_y = 900;
     unsigned long long counter = 0, counter_frequency = 1000000000ull;
     // The context the window opens with, as GL reports it: GL_VERSION, and
     // what glGetIntegerv answers by name (a name not here leaves the value).

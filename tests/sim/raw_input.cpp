@@ -297,6 +297,32 @@ HRAWINPUT post_input(const RawInput &in) {
     return handle;
 }
 
+// Wine's one mouse (FINDINGS.md "Raw input"), as the packet names it.
+static HANDLE const kMouse = reinterpret_cast<HANDLE>(static_cast<intptr_t>(0x20001));
+
+HRAWINPUT post_mouse(LONG x, LONG y, USHORT flags) {
+    const RAWINPUTDEVICE *r = registration_for(0x01, 0x02, false);
+    if (!r) return nullptr;
+    Input input;
+    input.packet.assign(offsetof(RAWINPUT, data.mouse) + sizeof(RAWMOUSE), 0);
+    RAWINPUTHEADER header = {};
+    header.dwType = RIM_TYPEMOUSE;
+    header.dwSize = static_cast<DWORD>(input.packet.size());
+    header.hDevice = kMouse;
+    memcpy(input.packet.data(), &header, sizeof header);
+    RAWMOUSE mouse = {};
+    mouse.usFlags = flags;
+    mouse.lLastX = x;
+    mouse.lLastY = y;
+    memcpy(input.packet.data() + offsetof(RAWINPUT, data.mouse), &mouse, sizeof mouse);
+    input.query_size = input.read_result = -1;
+    HRAWINPUT handle = reinterpret_cast<HRAWINPUT>(s.next_input);
+    s.next_input += 0x10;
+    s.inputs[handle] = std::move(input);
+    post(r->hwndTarget, WM_INPUT, RIM_INPUT, reinterpret_cast<LPARAM>(handle));
+    return handle;
+}
+
 HRAWINPUT post_reports(HANDLE device, const std::vector<std::vector<BYTE>> &reports) {
     RawInput in;
     in.device = device;

@@ -96,6 +96,7 @@ void set_dpi(int dpi, bool per_window_call = true);
 // The work area (SPI_GETWORKAREA), the whole screen by default: a task bar
 // at the top or left moves its corner. Workspace coordinates count from it.
 void set_work_area(RECT area);
+void set_refresh_rate(DWORD hz);  // EnumDisplaySettingsA's dmDisplayFrequency (0 by default, as Wine on Xvfb)
 // The keyboard layout: what TranslateMessage posts for a key press, as UTF-16
 // units, one WM_CHAR each (two for a character beyond the BMP; none for a
 // key that types nothing). Keys not mapped keep the built-in US rule: letters
@@ -180,6 +181,10 @@ int blocked_waits();           // GetMessageA calls that found the queue empty
 // WM_SYSTIMER ticks of the pointer-tracking timer handed to a waiting
 // GetMessage: each is a wake-up of the loop.
 int tracking_ticks();
+bool clip(RECT *rect);         // ClipCursor's rectangle, false when the pointer is free
+HWND capture();                // SetCapture's window, or null
+HCURSOR cursor();              // SetCursor's last cursor (the arrow at start)
+POINT pointer();               // the pointer on the screen
 std::string out();             // bytes written to standard output
 std::string err();             // bytes written to standard error
 // The attribute lists handed to the chooser, up to their terminating 0.

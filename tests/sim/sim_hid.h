@@ -81,6 +81,11 @@ struct RawInput {
 HRAWINPUT post_input(const RawInput &input);
 HRAWINPUT post_reports(HANDLE device, const std::vector<std::vector<BYTE>> &reports);
 
+// A raw mouse packet, posted to the window registered for the mouse (page
+// 1, usage 2), null when none is: movement, or with MOUSE_MOVE_ABSOLUTE a
+// position from 0 to 65535 across the screen.
+HRAWINPUT post_mouse(LONG x, LONG y, USHORT flags = MOUSE_MOVE_RELATIVE);
+
 // Inputs posted and not yet freed by DefWindowProcA(WM_INPUT).
 int raw_inputs_live();
 std::vector<RAWINPUTDEVICE> registrations();

@@ -33,6 +33,13 @@ namespace sim {
 static const int kFrameSide = 4;
 static const int kFrameTop = 23;
 static const int kFrameBottom = 4;
+// A caption without the sizing frame (no WS_THICKFRAME) is a pixel thinner
+// on each side: 3, 22, 3, 3 (measured under Wine, FINDINGS.md v).
+static RECT frame_of(DWORD style) {
+    if (style & 0x00040000L) return RECT{kFrameSide, kFrameTop, kFrameSide, kFrameBottom};
+    if (style & 0x00C00000L) return RECT{kFrameSide - 1, kFrameTop - 1, kFrameSide - 1, kFrameBottom - 1};
+    return RECT{0, 0, 0, 0};
+}
 static const DWORD kFramedStyles = 0x00C00000L | 0x00040000L;  // WS_CAPTION | WS_THICKFRAME
 
 struct Window {
@@ -85,6 +92,11 @@ struct Platform {
     std::string out, err;
     std::vector<std::string> inside;  // platform calls now sending messages
     ATOM next_atom = 0xC000;
+    bool clipped = false;
+    RECT clip = {};
+    HWND capture = nullptr;
+    HCURSOR cursor = reinterpret_cast<HCURSOR>(static_cast<intptr_t>(0x7F00));
+    DWORD refresh = 0;  // what Wine reports on Xvfb (FINDINGS.md v)
 };
 
 static Platform p;
@@ -238,17 +250,40 @@ static bool framed(DWORD style) { return (style & kFramedStyles) != 0; }
 // reports the framed 1024x768 until the SetWindowPos).
 static void recompute_frame(Window &w) {
     bool f = framed(w.info.style);
-    w.info.frame = f ? RECT{kFrameSide, kFrameTop, kFrameSide, kFrameBottom} : RECT{0, 0, 0, 0};
+    w.info.frame = f ? frame_of(w.info.style) : RECT{0, 0, 0, 0};
 }
 
 // The outer size the platform gives a top-level window, as measured under
 // Wine on a 1280x1024 screen (FINDINGS.md p): a negative size is taken as 0,
 // then the size is kept between the smallest tracking size (116x27 with a
 // frame, nothing without) and the largest (the screen and 12 pixels more).
-static void track(DWORD style, int *cx, int *cy) {
+// Those are the defaults of the MINMAXINFO that WM_GETMINMAXINFO hands the
+// window procedure, which may change them (info null: nobody was asked).
+static MINMAXINFO minmax;
+static void track(DWORD style, int *cx, int *cy, const MINMAXINFO *info = nullptr) {
     int min_w = framed(style) ? 116 : 0, min_h = framed(style) ? 27 : 0;
-    *cx = std::max(min_w, std::min(std::max(*cx, 0), p.screen_w + 12));
-    *cy = std::max(min_h, std::min(std::max(*cy, 0), p.screen_h + 12));
+    int max_w = p.screen_w + 12, max_h = p.screen_h + 12;
+    if (info) {
+        min_w = info->ptMinTrackSize.x;
+        min_h = info->ptMinTrackSize.y;
+        max_w = info->ptMaxTrackSize.x;
+        max_h = info->ptMaxTrackSize.y;
+    }
+    *cx = std::max(min_w, std::min(std::max(*cx, 0), max_w));
+    *cy = std::max(min_h, std::min(std::max(*cy, 0), max_h));
+}
+
+// Asks the window for its tracking sizes, starting from the defaults.
+static LRESULT deliver(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+static const MINMAXINFO *ask_minmax(HWND hwnd, DWORD style) {
+    bool f = framed(style);
+    minmax = MINMAXINFO{};
+    minmax.ptMaxSize = POINT{p.screen_w + 8, p.screen_h + 8};
+    minmax.ptMaxPosition = POINT{-4, -4};
+    minmax.ptMinTrackSize = POINT{f ? 116 : 0, f ? 27 : 0};
+    minmax.ptMaxTrackSize = POINT{p.screen_w + 12, p.screen_h + 12};
+    deliver(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&minmax));
+    return &minmax;
 }
 
 // The far edge of a rectangle from its corner and size. Wine's LONG sum would
@@ -337,6 +372,15 @@ static bool over_client(POINT at) {
 }
 
 // --- Queries for tests -----------------------------------------------------
+
+bool clip(RECT *rect) {
+    if (p.clipped && rect) *rect = p.clip;
+    return p.clipped;
+}
+HWND capture() { return p.capture; }
+HCURSOR cursor() { return p.cursor; }
+POINT pointer() { return p.pointer; }
+void set_refresh_rate(DWORD hz) { p.refresh = hz; }
 
 HWND window() {
     for (size_t i = p.windows.size(); i > 0; --i)
@@ -597,7 +641,6 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
     w.info.class_name = class_name;
     w.info.title = window_name ? window_name : "";
     w.info.style = style & ~static_cast<DWORD>(WS_VISIBLE);
-    track(style, &width, &height);
     w.info.outer = RECT{x, y, far_edge(x, width), far_edge(y, height)};
     recompute_frame(w);
     w.proc = cls->second.proc;
@@ -607,7 +650,11 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
 
     // Wine's order inside CreateWindowExA (FINDINGS.md a, and the probe's).
     Inside in("CreateWindowExA");
-    deliver(hwnd, WM_GETMINMAXINFO, 0, 0);
+    const MINMAXINFO *info = ask_minmax(hwnd, style);
+    if (Window *created = find(hwnd)) {
+        track(style, &width, &height, info);
+        created->info.outer = RECT{x, y, far_edge(x, width), far_edge(y, height)};
+    }
     if (!deliver(hwnd, WM_NCCREATE, 0, 0)) {
         p.windows.back().info.destroyed = true;
         return nullptr;
@@ -1020,10 +1067,11 @@ BOOL WINAPI AdjustWindowRect(RECT *rect, DWORD style, BOOL menu) {
     record("AdjustWindowRect", {rect->left, rect->top, rect->right, rect->bottom,
                                 static_cast<intptr_t>(style), menu});
     if (framed(style)) {
-        rect->left -= kFrameSide;
-        rect->top -= kFrameTop;
-        rect->right += kFrameSide;
-        rect->bottom += kFrameBottom;
+        RECT f = frame_of(style);
+        rect->left -= f.left;
+        rect->top -= f.top;
+        rect->right += f.right;
+        rect->bottom += f.bottom;
     }
     return TRUE;
 }
@@ -1089,7 +1137,8 @@ static BOOL place(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
     if (!w) return FALSE;
     Inside in(call);
     deliver(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
-    deliver(hwnd, WM_GETMINMAXINFO, 0, 0);
+    if (!(w = find(hwnd))) return TRUE;
+    const MINMAXINFO *info = ask_minmax(hwnd, w->info.style);
     if (!(w = find(hwnd))) return TRUE;
     RECT before = client_of(*w);
     POINT origin_before = client_origin(*w);
@@ -1099,7 +1148,7 @@ static BOOL place(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
         outer = RECT{x, y, far_edge(x, width), far_edge(y, height)};
     }
     if (!(flags & SWP_NOSIZE)) {
-        track(w->info.style, &cx, &cy);
+        track(w->info.style, &cx, &cy, info);
         outer.right = far_edge(outer.left, cx);
         outer.bottom = far_edge(outer.top, cy);
     }
@@ -1128,6 +1177,146 @@ static BOOL place(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
         deliver(hwnd, WM_ERASEBKGND, 0, 0);
     }
     pos_changed(hwnd, client_sized, client_moved);
+    return TRUE;
+}
+
+// The pointer stays inside the clip, as the platform keeps it.
+static POINT clipped_point(POINT at) {
+    if (!p.clipped) return at;
+    at.x = std::max(p.clip.left, std::min(at.x, p.clip.right - 1));
+    at.y = std::max(p.clip.top, std::min(at.y, p.clip.bottom - 1));
+    return at;
+}
+
+BOOL WINAPI SetCursorPos(int x, int y) {
+    record("SetCursorPos", {x, y});
+    p.pointer = clipped_point(POINT{x, y});
+    return TRUE;
+}
+
+BOOL WINAPI ClipCursor(const RECT *rect) {
+    record("ClipCursor", rect ? std::vector<intptr_t>{rect->left, rect->top, rect->right, rect->bottom}
+                              : std::vector<intptr_t>{});
+    p.clipped = rect != nullptr;
+    if (rect) p.clip = *rect;
+    p.pointer = clipped_point(p.pointer);
+    return TRUE;
+}
+
+HCURSOR WINAPI SetCursor(HCURSOR cursor) {
+    record("SetCursor", {reinterpret_cast<intptr_t>(cursor)});
+    HCURSOR before = p.cursor;
+    p.cursor = cursor;
+    return before;
+}
+
+BOOL WINAPI ClientToScreen(HWND hwnd, POINT *point) {
+    record("ClientToScreen", {reinterpret_cast<intptr_t>(hwnd), point->x, point->y});
+    Window *w = find(hwnd);
+    if (!w) return FALSE;
+    POINT o = client_origin(*w);
+    point->x += o.x;
+    point->y += o.y;
+    return TRUE;
+}
+
+BOOL WINAPI OffsetRect(RECT *rect, int dx, int dy) {
+    rect->left += dx;
+    rect->right += dx;
+    rect->top += dy;
+    rect->bottom += dy;
+    return TRUE;
+}
+
+BOOL WINAPI PtInRect(const RECT *rect, POINT point) {
+    return point.x >= rect->left && point.x < rect->right && point.y >= rect->top && point.y < rect->bottom;
+}
+
+// The window losing the capture hears of it (WM_CAPTURECHANGED, lParam the
+// new owner), as on the platform.
+static void change_capture(HWND to, const char *call) {
+    HWND from = p.capture;
+    p.capture = to;
+    if (from && from != to) {
+        Inside in(call);
+        deliver(from, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(to));
+    }
+}
+
+HWND WINAPI SetCapture(HWND hwnd) {
+    record("SetCapture", {reinterpret_cast<intptr_t>(hwnd)});
+    HWND before = p.capture;
+    change_capture(find(hwnd) ? hwnd : nullptr, "SetCapture");
+    return before;
+}
+
+BOOL WINAPI ReleaseCapture(void) {
+    record("ReleaseCapture");
+    change_capture(nullptr, "ReleaseCapture");
+    return TRUE;
+}
+
+// DefWindowProcW(WM_SETTEXT) keeps the UTF-16 text; the simulation stores it
+// as UTF-8, as the X window's _NET_WM_NAME shows it under Wine (FINDINGS.md v).
+static std::string utf8_of(const WCHAR *text) {
+    std::string out;
+    for (size_t i = 0; text[i]; ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Only WM_SETTEXT is modelled: the toolkit hands the wide procedure nothing
+// else.
+LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message != WM_SETTEXT) {
+        fprintf(stderr, "sim: DefWindowProcW of message %u was not modelled\n", message);
+        abort();
+    }
+    std::string title = utf8_of(reinterpret_cast<const WCHAR *>(lparam));
+    record("DefWindowProcW", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(message),
+                              static_cast<intptr_t>(wparam)}, title);
+    Window *w = find(hwnd);
+    if (!w) return FALSE;
+    w->info.title = title;
+    return TRUE;
+}
+
+// The style as stored, with the visibility and maximised bits it carries.
+LONG WINAPI GetWindowLongA(HWND hwnd, int index) {
+    record("GetWindowLongA", {reinterpret_cast<intptr_t>(hwnd), index});
+    Window *w = find(hwnd);
+    if (!w || index != GWL_STYLE) return 0;
+    return static_cast<LONG>(w->info.style | (w->info.visible ? WS_VISIBLE : 0) |
+                             (w->info.maximised ? WS_MAXIMIZE : 0));
+}
+
+BOOL WINAPI EnumDisplaySettingsA(LPCSTR device, DWORD mode, DEVMODEA *devmode) {
+    record("EnumDisplaySettingsA", {reinterpret_cast<intptr_t>(device), static_cast<intptr_t>(static_cast<int32_t>(mode))});
+    if (device || mode != ENUM_CURRENT_SETTINGS || devmode->dmSize < sizeof(DEVMODEA)) return FALSE;
+    devmode->dmPelsWidth = static_cast<DWORD>(p.screen_w);
+    devmode->dmPelsHeight = static_cast<DWORD>(p.screen_h);
+    devmode->dmBitsPerPel = 32;
+    devmode->dmDisplayFrequency = p.refresh;
     return TRUE;
 }
 

@@ -9,7 +9,7 @@ namespace {
 // Virtual-key codes the simulated headers do not name.
 const int kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D, kVkEscape = 0x1B, kVkSpace = 0x20;
 const int kVkSelect = 0x29, kVkInsert = 0x2D, kVkDelete = 0x2E, kVkCapital = 0x14;
-const int kVkLWin = 0x5B, kVkNumpad0 = 0x60, kVkNumpad1 = 0x61, kVkNumpad9 = 0x69;
+const int kVkNumpad0 = 0x60, kVkNumpad1 = 0x61, kVkNumpad9 = 0x69;
 const int kVkDivide = 0x6F, kVkF13 = 0x7C;
 const UINT kLButtonDblClk = 0x0203, kMouseWheel = 0x020A, kChar = 0x0102;
 const WPARAM kMkXButton1 = 0x0020;
@@ -124,7 +124,7 @@ const KeyCase kKeyCases[] = {
     {"Shift+Caps Lock Z", 'Z', true, true, false, 'z', TW_MOD_SHIFT},
     {"Q", 'Q', false, false, false, 'q', 0},
     {"@ below A", 0x40, false, false, false, 0x40, 0},
-    {"left Windows key above Z", kVkLWin, false, false, false, 0x5B, 0},
+    // The left Windows key above Z (91, TW_MOD_SUPER while held): control_test.cpp.
     // Everything else keeps its virtual-key code.
     {"0", '0', false, false, false, '0', 0},
     {"9", '9', false, false, false, '9', 0},

@@ -1,5 +1,6 @@
 // With none of the wheel, char, key-up, special, hover or visibility
-// callbacks registered, a scripted session of keys, wheel turns, typed
+// callbacks registered (and the window and pointer controls at their
+// defaults), a scripted session of keys, wheel turns, typed
 // characters and mouse input makes exactly the platform calls, and hands
 // DefWindowProcA exactly the messages, that the toolkit made before those
 // callbacks existed. The transcript of that older toolkit is
@@ -102,7 +103,10 @@ void post_input(HWND hwnd) {
     sim::post(hwnd, WM_RBUTTONUP, 0, sim::pack(7, 9));
 }
 
-TEST_F(QuietSession, CallsAndDefaultMessagesAreTheOlderToolkits) {
+// The session against the transcript; `before` runs before twInit, `after`
+// once the window is open, and neither may change a platform call.
+void check_session(void (*before)(), void (*after)()) {
+    before();
     twInit(nullptr, nullptr);
     twSetWindowSize(400, 300);
     twOpenWindow("tarnwick test");
@@ -110,6 +114,7 @@ TEST_F(QuietSession, CallsAndDefaultMessagesAreTheOlderToolkits) {
     // address of the window procedure, which moves from build to build.
     sim::api_log.clear();
     sim::msg_log.clear();
+    after();
     twOnDraw(draw);
     twOnResize(resize);
     twOnButton(button);
@@ -193,6 +198,27 @@ TEST_F(QuietSession, WithTheWindowInputSettersTheCallsAreTheRecordedOnes) {
     ASSERT_EQ(batches, 3);
     EXPECT_FALSE(sim::info(hwnd)->destroyed);
     expect_recorded("window_input_session.txt");
+}
+
+void nothing() {}
+
+TEST_F(QuietSession, CallsAndDefaultMessagesAreTheOlderToolkits) { check_session(nothing, nothing); }
+
+// The window and pointer controls at their defaults, set before and after
+// the window opens: no platform call for any of them, and the same messages
+// to the default procedure (WM_SETCURSOR, WM_GETMINMAXINFO and the mouse
+// messages go on as before).
+void defaults() {
+    twSetCursorMode(TW_CURSOR_NORMAL);
+    twSetDragCapture(0);
+    twSetResizable(1);
+    twSetSizeLimits(0, 0, 0, 0);
+    twSetAspectRatio(0, 0);
+}
+
+TEST_F(QuietSession, TheControlsAtTheirDefaultsChangeNothing) {
+    if (std::getenv("TW_RECORD_QUIET_SESSION")) GTEST_SKIP() << "the transcript is the other case's";
+    check_session(defaults, defaults);
 }
 
 }  // namespace

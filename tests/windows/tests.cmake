@@ -61,3 +61,6 @@ foreach(kind e2e e2e-wm)
   set_tests_properties(${kind}.window_input PROPERTIES
     FIXTURES_REQUIRED wine TIMEOUT 600 ENVIRONMENT "${environment}")
 endforeach()
+
+# And any one message, for the scripts that start the platform's own sizing.
+add_executable(post_message ${CMAKE_SOURCE_DIR}/tools/post-close/post_message.cpp)

@@ -3,7 +3,7 @@
 # held. tests/x11/session gives each run an Xvfb of its own, so they run in
 # parallel; a program named in TW_X11_WM_TESTS runs again under openbox (as
 # x11-wm.NAME), and one in TW_X11_WM_ONLY only so.
-set(TW_X11_WM_TESTS iconify_test resize_test close_test pointer_test focus_test)
+set(TW_X11_WM_TESTS iconify_test resize_test close_test pointer_test focus_test control_test)
 set(TW_X11_WM_ONLY wm_keys_test)
 file(GLOB TW_X11_TESTS CONFIGURE_DEPENDS ${TW_ROOT}/tests/x11/*_test.cpp)
 foreach(source ${TW_X11_TESTS})

@@ -68,6 +68,41 @@ typedef struct tagTRACKMOUSEEVENT {
     DWORD dwHoverTime;
 } TRACKMOUSEEVENT;
 
+typedef struct tagMINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+} MINMAXINFO;
+
+typedef uint16_t WCHAR;
+
+typedef struct tagWINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x, y, cx, cy;
+    UINT flags;
+} WINDOWPOS;
+
+// Only the fields the toolkit reads, at their offsets in the platform's
+// record: dmDisplayFrequency is at byte 120 of DEVMODEA.
+typedef struct _devicemodeA {
+    BYTE dmDeviceName[32];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    BYTE dmUnion[16];
+    short dmColor, dmDuplex, dmYResolution, dmTTOption, dmCollate;
+    BYTE dmFormName[32];
+    WORD dmLogPixels;
+    DWORD dmBitsPerPel, dmPelsWidth, dmPelsHeight, dmDisplayFlags, dmDisplayFrequency;
+    DWORD dmICMMethod, dmICMIntent, dmMediaType, dmDitherType, dmReserved1, dmReserved2, dmPanningWidth,
+        dmPanningHeight;
+} DEVMODEA;
+
 typedef struct tagMSG {
     HWND hwnd;
     UINT message;
@@ -168,6 +203,22 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define WM_MOUSEHWHEEL 0x020E
 #define WM_MOUSELEAVE 0x02A3
 #define WM_APPCOMMAND 0x0319
+#define WM_SETCURSOR 0x0020
+#define WM_SETTEXT 0x000C
+#define WM_SIZING 0x0214
+#define WM_ENTERSIZEMOVE 0x0231
+#define WM_EXITSIZEMOVE 0x0232
+#define WM_CAPTURECHANGED 0x0215
+#define HTCLIENT 1
+#define HTBOTTOMRIGHT 17
+#define WMSZ_LEFT 1
+#define WMSZ_RIGHT 2
+#define WMSZ_TOP 3
+#define WMSZ_TOPLEFT 4
+#define WMSZ_TOPRIGHT 5
+#define WMSZ_BOTTOM 6
+#define WMSZ_BOTTOMLEFT 7
+#define WMSZ_BOTTOMRIGHT 8
 
 #define SC_MINIMIZE 0xF020
 #define SC_CLOSE 0xF060
@@ -214,6 +265,9 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define CS_OWNDC 0x0020
 #define WS_VISIBLE 0x10000000L
 #define WS_OVERLAPPEDWINDOW 0x00CF0000L
+#define WS_CAPTION 0x00C00000L
+#define WS_THICKFRAME 0x00040000L
+#define WS_MAXIMIZEBOX 0x00010000L
 #define WS_MAXIMIZE 0x01000000L
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
@@ -238,6 +292,9 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define SPI_GETWORKAREA 0x0030
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_CXVIRTUALSCREEN 78
+#define SM_CYVIRTUALSCREEN 79
+#define ENUM_CURRENT_SETTINGS ((DWORD)-1)
 #define MAKEINTRESOURCEA(i) ((LPCSTR)(uintptr_t)(WORD)(i))
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
@@ -293,6 +350,18 @@ LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value);
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
 BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT *placement);
 short WINAPI GetKeyState(int vk);
+BOOL WINAPI GetCursorPos(POINT *point);
+BOOL WINAPI SetCursorPos(int x, int y);
+BOOL WINAPI ClipCursor(const RECT *rect);
+HCURSOR WINAPI SetCursor(HCURSOR cursor);
+BOOL WINAPI ClientToScreen(HWND hwnd, POINT *point);
+BOOL WINAPI OffsetRect(RECT *rect, int dx, int dy);
+BOOL WINAPI PtInRect(const RECT *rect, POINT point);
+HWND WINAPI SetCapture(HWND hwnd);
+BOOL WINAPI ReleaseCapture(void);
+LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+LONG WINAPI GetWindowLongA(HWND hwnd, int index);
+BOOL WINAPI EnumDisplaySettingsA(LPCSTR device, DWORD mode, DEVMODEA *devmode);
 int WINAPI GetSystemMetrics(int index);
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, void *data, UINT win_ini);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
@@ -300,7 +369,6 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HDC WINAPI GetDC(HWND hwnd);
 int WINAPI ReleaseDC(HWND hwnd, HDC dc);
 BOOL WINAPI TrackMouseEvent(TRACKMOUSEEVENT *track);
-BOOL WINAPI GetCursorPos(POINT *point);
 
 // GDI.
 HGDIOBJ WINAPI GetStockObject(int object);
@@ -332,9 +400,10 @@ BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER *frequency);
 // --- Raw input -------------------------------------------------------------
 // The calls, records and numbers of the Raw Input API that the toolkit's
 // multi-axis controller source uses (WinUser.h in the platform's
-// documentation). Of the RAWINPUT union only the HID member is declared: the
-// toolkit reads no raw mouse or keyboard input. The HID record starts 8 bytes
-// after the header either way, at offset 32 on 64-bit Windows.
+// documentation). Of the RAWINPUT union the mouse and HID members are
+// declared: the toolkit reads no raw keyboard input. The HID record starts 8
+// bytes after the header either way, at offset 32 on 64-bit Windows; the
+// mouse record right after the header, 24 bytes.
 
 typedef unsigned short USHORT;
 typedef unsigned char UCHAR;
@@ -367,12 +436,32 @@ typedef struct tagRAWHID {
     BYTE bRawData[1];
 } RAWHID;
 
+typedef struct tagRAWMOUSE {
+    USHORT usFlags;
+    union {
+        ULONG ulButtons;
+        struct {
+            USHORT usButtonFlags;
+            USHORT usButtonData;
+        };
+    };
+    ULONG ulRawButtons;
+    LONG lLastX;
+    LONG lLastY;
+    ULONG ulExtraInformation;
+} RAWMOUSE;
+
 typedef struct tagRAWINPUT {
     RAWINPUTHEADER header;
     union {
+        RAWMOUSE mouse;
         RAWHID hid;
     } data;
 } RAWINPUT;
+
+#define MOUSE_MOVE_RELATIVE 0
+#define MOUSE_MOVE_ABSOLUTE 1
+#define MOUSE_VIRTUAL_DESKTOP 0x02
 
 #define WM_INPUT_DEVICE_CHANGE 0x00FE
 #define WM_INPUT 0x00FF

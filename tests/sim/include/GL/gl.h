@@ -24,6 +24,7 @@ typedef double GLdouble;
 #define GL_CULL_FACE 0x0B44
 #define GL_LIGHTING 0x0B50
 #define GL_DEPTH_TEST 0x0B71
+#define GL_COLOR_MATERIAL 0x0B57
 #define GL_MODELVIEW 0x1700
 #define GL_PROJECTION 0x1701
 #define GL_LIGHT0 0x4000
