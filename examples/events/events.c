@@ -87,8 +87,10 @@ int main(int argc, char **argv) {
     twInit(&argc, argv);
     twSetWindowSize(400, 300);
     twSetDisplayMode(TW_MODE_DOUBLE);
-    /* Registered before the window opens, so that its first showing is seen. */
+    /* Registered before the window opens, so that its first showing and the
+     * focus it is given then are seen. */
     twOnVisibility(visibility);
+    twOnFocus(focus);
     twOpenWindow("tarnwick events");
     twOnDraw(draw);
     twOnResize(resize);
@@ -101,7 +103,6 @@ int main(int argc, char **argv) {
     twOnHover(hover);
     twOnWheel(wheel);
     twOnChar(character);
-    twOnFocus(focus);
     twOnEnter(enter);
     twOnClose(close_request);
     twOnHWheel(hwheel);

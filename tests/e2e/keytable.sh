@@ -113,6 +113,7 @@ while IFS= read -r row; do
     expected=$want
     if [[ $backend == WIN32 && -n $wine ]]; then
         expected=$wine
+        [[ $expected == "(nothing)" ]] && expected=
         differences=$((differences + 1))
     fi
     rows=$((rows + 1))

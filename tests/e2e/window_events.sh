@@ -87,8 +87,15 @@ step "key 16 60 70"
 focus_on "$other"
 step "key up 16 60 70" "focus 0"
 xdotool keyup shift
-focus_on "$xid"
-step "focus 1"
+if [[ $backend == WIN32 && -z $session_wm ]]; then
+    # NOTE: without a window manager Wine takes no focus that another client
+    # sets on its window (xdotool's windowfocus), only the one a click gives.
+    xdotool click 1
+    step "focus 1" "button 0 1 60 70" "button 0 0 60 70"
+else
+    focus_on "$xid"
+    step "focus 1"
+fi
 
 case $backend in
 WIN32)
