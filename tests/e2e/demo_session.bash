@@ -225,7 +225,8 @@ demo_start() {
     program_exec "$TW_DEMO" "$@" </dev/null >"$session_dir/stdout" 2>"$session_dir/stderr" &
     demo_pid=$!
     if ! read -r WX WY WW WH < <(geometry 60); then
-        fail "no window"
+        if demo_running; then fail "no window"; else
+            fail "no window: the program ended; standard error: $(head -c 300 "$session_dir/stderr")"; fi
         exit 1
     fi
     xdotool mousemove $((WX + WW / 2)) $((WY + WH / 2)) click 1
