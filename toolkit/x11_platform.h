@@ -9,6 +9,13 @@
 #define GLX_GLXEXT_LEGACY
 #include <GL/glx.h>
 
+// A key event the input method filtered, as its server's copy repeats it.
+struct TwX11TakenKey {
+    int type;
+    unsigned int keycode;
+    Time time;
+};
+
 // What only the X11 backend knows; the record's member `x11`.
 struct TwX11 {
     // The connection and the window.
@@ -30,6 +37,20 @@ struct TwX11 {
     // Text input; both null when no input method could be opened.
     XIM im = nullptr;
     XIC ic = nullptr;
+    // Key events the input method took, until the copy an input method
+    // server hands back arrives (its text only: the key was delivered).
+    TwX11TakenKey im_taken[8] = {};
+    int im_taken_next = 0;
+    int im_composing = 0;  // the method took a press: its commits may follow
+    // A commit too long for the first lookup's buffer: the XIM protocol's
+    // limit, so that no commit is ever cut.
+    char long_text[65536] = {};
+
+    // The keyboard: the keycodes the server can send, and whether they are
+    // evdev's (Linux input codes + 8), which give the keys' positions.
+    int min_keycode = 0;
+    int max_keycode = 0;
+    int evdev_keycodes = 0;
 
     // Atoms interned once at start.
     Atom wm_protocols = 0;
@@ -71,7 +92,7 @@ int tw_x11_length(int length);
 // Events: one X event to the core.
 void tw_x11_dispatch(XEvent *event);
 void tw_x11_configured(int width, int height);
-void tw_x11_key_event(XKeyEvent *event, bool filtered);
+void tw_x11_key_event(XKeyEvent *event);  // filters it through the input method itself
 void tw_x11_input_event(XEvent *event);
 void tw_x11_open_input_context();
 int tw_x11_translate_key(XKeyEvent *event);

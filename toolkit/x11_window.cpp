@@ -165,8 +165,14 @@ bool tw_platform_poll_event() {
 // The lifecycle events here; keys and the pointer in x11_input.cpp.
 void tw_x11_dispatch(XEvent *event) {
     TwX11 &p = tw.x11;
-    // The input method may take an event for itself; a key it takes still
-    // reaches the key callbacks, only its text is the method's.
+    // The window's keys go to the input method from x11_input.cpp, which
+    // must see them before the method does (see tw_x11_key_event).
+    if ((event->type == KeyPress || event->type == KeyRelease) && p.window &&
+        event->xany.window == p.window) {
+        tw_x11_key_event(&event->xkey);
+        return;
+    }
+    // The input method may take an event for itself.
     bool filtered = XFilterEvent(event, None) == True;
     // A new keyboard mapping (a layout switch, or a keycode that xdotool
     // binds for a symbol the layout lacks) is for the whole connection.
@@ -177,10 +183,6 @@ void tw_x11_dispatch(XEvent *event) {
         return;
     }
     if (event->xany.window != p.window || !p.window) return;
-    if (event->type == KeyPress || event->type == KeyRelease) {
-        tw_x11_key_event(&event->xkey, filtered);
-        return;
-    }
     // Whatever an input method does with them, the focus has moved.
     if (event->type == FocusIn || event->type == FocusOut) {
         tw_x11_focus_event(event->xfocus);

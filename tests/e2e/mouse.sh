@@ -14,22 +14,24 @@ cx=$((WX + WW / 2))
 cy=$((WY + WH / 2))
 first_frame "$session_dir/start.png" || exit 1
 
-# drag BUTTON DX DY: press at the centre, move by (DX, DY), release.
+# drag BUTTON DX DY WAIT...: press at the centre, move by (DX, DY), and
+# release once WAIT (a wait for the picture the move gives, with its
+# arguments) has returned: the move has then been taken with the button
+# held. WAIT's status is the drag's.
 drag() {
-    xdotool mousemove "$cx" "$cy" mousedown "$1"
-    sleep 0.1
-    xdotool mousemove $((cx + $2)) $((cy + $3))
-    sleep 0.1
-    xdotool mouseup "$1"
+    local button=$1 dx=$2 dy=$3 status=0
+    shift 3
+    xdotool mousemove "$cx" "$cy" mousedown "$button" mousemove $((cx + dx)) $((cy + dy))
+    "$@" || status=1
+    xdotool mouseup "$button"
+    return "$status"
 }
 
 check_pair() {
     local name=$1 button=$2 dx=$3 dy=$4 moved
-    drag "$button" "$dx" "$dy"
-    shot_changed_from "$session_dir/$name-moved.png" "$session_dir/start.png" || return 0
+    drag "$button" "$dx" "$dy" shot_changed_from "$session_dir/$name-moved.png" "$session_dir/start.png" || return 0
     moved=$(pixels_differ "$session_dir/start.png" "$session_dir/$name-moved.png")
-    drag "$button" $((-dx)) $((-dy))
-    shot_back_to "$session_dir/$name-back.png" "$session_dir/start.png" || return 0
+    drag "$button" $((-dx)) $((-dy)) shot_back_to "$session_dir/$name-back.png" "$session_dir/start.png" || return 0
     echo "$name drag ($dx, $dy): $moved pixels changed; dragged back: the start picture"
 }
 

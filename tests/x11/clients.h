@@ -42,25 +42,6 @@ inline void send_close(Window window) {
     XCloseDisplay(d);
 }
 
-// Processor time of a process in clock ticks, from /proc; -1 if unknown.
-inline long cpu_ticks(pid_t pid) {
-    char path[64];
-    snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-    FILE *f = fopen(path, "r");
-    if (!f) return -1;
-    char buffer[1024] = {};
-    size_t n = fread(buffer, 1, sizeof buffer - 1, f);
-    fclose(f);
-    buffer[n] = 0;
-    const char *after = strrchr(buffer, ')');  // the command name may hold spaces
-    if (!after) return -1;
-    long utime = 0, stime = 0;
-    // Fields after the name: state, then 10 more, then utime and stime.
-    if (sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime) != 2)
-        return -1;
-    return utime + stime;
-}
-
 // A child running `body` with its standard error in a file, to be waited
 // for later: the parent acts on its window meanwhile.
 struct RunningChild {
