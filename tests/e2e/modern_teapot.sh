@@ -20,6 +20,7 @@ outline() { convert "$1" -bordercolor 'rgb(51,51,51)' -border 1 -trim -format '%
 outline_pixels() {
     convert "$1" -fill black -opaque 'rgb(51,51,51)' -fill white +opaque black -format '%[fx:int(mean*w*h+0.5)]' info:
 }
+# shellcheck disable=SC2317  # called by teapot_drawn
 within() { (($1 >= $2 - $3 && $1 <= $2 + $3)); }
 
 # The picture as Mesa 22.3.6's llvmpipe draws it into the 640 x 480 window
@@ -31,6 +32,7 @@ within() { (($1 >= $2 - $3 && $1 <= $2 + $3)); }
 # the ambient light's (31, 19, 10) alone. Without the depth test the body's
 # back and bottom, drawn after its front, cover it in that ambient colour; a
 # patch misplaced moves the outline or changes its area.
+# shellcheck disable=SC2317  # called by shot_until
 teapot_drawn() {
     local shot=$1 w h x y r g b
     [[ $(pixel "$shot" 2 2) == 51,51,51 && $(pixel "$shot" $((WW - 3)) $((WH - 3))) == 51,51,51 ]] || return 1
