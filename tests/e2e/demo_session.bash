@@ -231,6 +231,19 @@ screen_size() { xwininfo -root | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END
 geometry() { "$TW_SOURCE/tools/wine-window" "$TW_WINE_DIR" "tarnwick test" "${1:-20}"; }
 window_id() { "$TW_SOURCE/tools/wine-window" --id "$TW_WINE_DIR" "tarnwick test" "${1:-20}" | cut -d' ' -f1; }
 
+# For a script that drives one of the examples instead of the demo: $TW_DEMO
+# becomes the build's examples/tarnwick-$1 (or $TW_EXAMPLE, as the oracle
+# names it), and geometry and window_id look for the window titled $2.
+use_example() {
+    if [[ $backend == WIN32 ]]; then TW_DEMO=$TW_BUILD/examples/tarnwick-$1.exe; else
+        TW_DEMO=$TW_BUILD/examples/tarnwick-$1; fi
+    TW_DEMO=${TW_EXAMPLE:-$TW_DEMO}
+    [[ -f $TW_DEMO ]] || { fail "$TW_DEMO is missing"; exit 1; }
+    example_title=$2
+    geometry() { "$TW_SOURCE/tools/wine-window" "$TW_WINE_DIR" "$example_title" "${1:-20}"; }
+    window_id() { "$TW_SOURCE/tools/wine-window" --id "$TW_WINE_DIR" "$example_title" "${1:-20}" | cut -d' ' -f1; }
+}
+
 # Under a window manager: waits up to $1 seconds until the manager names the
 # demo's window as the active one, which it does once it has given it the
 # focus.
@@ -253,7 +266,8 @@ demo_start() {
     program_exec "$TW_DEMO" "$@" </dev/null >"$session_dir/stdout" 2>"$session_dir/stderr" &
     demo_pid=$!
     if ! read -r WX WY WW WH < <(geometry 60); then
-        fail "no window"
+        if demo_running; then fail "no window"; else
+            fail "no window: the program ended; standard error: $(head -c 300 "$session_dir/stderr")"; fi
         exit 1
     fi
     xdotool mousemove $((WX + WW / 2)) $((WY + WH / 2)) click 1
@@ -310,6 +324,9 @@ expect_geometry() {
     fail "geometry $got, expected $want"
     return 1
 }
+
+# The colour of one pixel of a shot, as 8-bit "R,G,B".
+pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
 
 # Differing pixels between two images.
 pixels_differ() { compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | cut -d' ' -f1 || true; }

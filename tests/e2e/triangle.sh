@@ -3,23 +3,13 @@
 # natively): a 3.3 core context with shaders, a buffer and a vertex array.
 # Its first frame shows the triangle over the clear colour and stands
 # still, and q ends it with status 0 and nothing on standard error. With
-# TW_TRIANGLE_SHOT the first frame is kept there (tests/oracle/triangle.sh
+# TW_EXAMPLE_SHOT the first frame is kept there (tests/oracle/example.sh
 # compares the two backends' pictures).
 : "${TW_SOURCE:?}" "${TW_BUILD:?}"
 # shellcheck source=demo_session.bash
 source "$TW_SOURCE/tests/e2e/demo_session.bash"
 
-if [[ $backend == WIN32 ]]; then TW_DEMO=$TW_BUILD/examples/tarnwick-triangle.exe; else
-    TW_DEMO=$TW_BUILD/examples/tarnwick-triangle; fi
-TW_DEMO=${TW_TRIANGLE:-$TW_DEMO}
-[[ -f $TW_DEMO ]] || { fail "$TW_DEMO is missing"; exit 1; }
-
-# The session's window is the demo's; this one has its own title.
-geometry() { "$TW_SOURCE/tools/wine-window" "$TW_WINE_DIR" "tarnwick triangle" "${1:-20}"; }
-window_id() { "$TW_SOURCE/tools/wine-window" --id "$TW_WINE_DIR" "tarnwick triangle" "${1:-20}" | cut -d' ' -f1; }
-
-# The colour of one pixel of a shot, as 8-bit "R,G,B".
-pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
+use_example triangle "tarnwick triangle"
 
 # The clear colour (0.2 grey: 51) in the corners, and the triangle's
 # corners' colours near them: red bottom left, green bottom right, blue at
@@ -52,7 +42,7 @@ fi
 sleep 0.2
 client_shot "$session_dir/again.png"
 alike "$first" "$session_dir/again.png" || fail "the first frame was followed by another"
-[[ -z ${TW_TRIANGLE_SHOT:-} ]] || cp "$first" "$TW_TRIANGLE_SHOT"
+[[ -z ${TW_EXAMPLE_SHOT:-} ]] || cp "$first" "$TW_EXAMPLE_SHOT"
 
 xdotool key q
 demo_expect_clean_exit "q"

@@ -10,12 +10,16 @@ if(TW_NATIVE_DEMO)
     ENVIRONMENT "TW_WINE_DIR=${TW_WINE_DIR};TW_SOURCE=${PROJECT_SOURCE_DIR}")
 endif()
 
-# The same for examples/triangle, whose native build lies beside the native
-# demo's, under examples/.
+# The same for the examples with a picture of their own (oracle.NAME runs
+# tests/e2e/NAME.sh on either build), whose native builds lie beside the
+# native demo's, under examples/.
 if(TW_NATIVE_DEMO)
   get_filename_component(tw_native_build ${TW_NATIVE_DEMO} DIRECTORY)
-  add_test(NAME oracle.triangle COMMAND ${PROJECT_SOURCE_DIR}/tests/oracle/triangle.sh
-    $<TARGET_FILE:tarnwick-triangle> ${tw_native_build}/examples/tarnwick-triangle)
-  set_tests_properties(oracle.triangle PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
-    ENVIRONMENT "TW_WINE_DIR=${TW_WINE_DIR};TW_SOURCE=${PROJECT_SOURCE_DIR}")
+  foreach(example triangle modern-teapot)
+    string(REPLACE "-" "_" name ${example})
+    add_test(NAME oracle.${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/oracle/example.sh ${name}
+      $<TARGET_FILE:tarnwick-${example}> ${tw_native_build}/examples/tarnwick-${example})
+    set_tests_properties(oracle.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
+      ENVIRONMENT "TW_WINE_DIR=${TW_WINE_DIR};TW_SOURCE=${PROJECT_SOURCE_DIR}")
+  endforeach()
 endif()
