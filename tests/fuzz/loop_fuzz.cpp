@@ -172,7 +172,9 @@ void catch_up() {
     for (; w.gl_seen < sim::gl_log.size(); ++w.gl_seen)
         if (!sim::gl_log[w.gl_seen].had_context) broken("a GL call without a current context");
     if (tw.modifiers & ~(TW_MOD_SHIFT | TW_MOD_CTRL | TW_MOD_ALT)) broken("modifiers holds a bit but 1, 4, 8");
-    if (twModifiers() != tw.modifiers) broken("twModifiers differs from the record");
+    // The Super bit is no field: it is read from the keys held (91, 92).
+    int super = twKeyHeld(0x5B) || twKeyHeld(0x5C) ? TW_MOD_SUPER : 0;
+    if (twModifiers() != (tw.modifiers | super)) broken("twModifiers differs from the record");
     if (tw.quit && !w.quit_called && !w.destroy_seen) broken("quit set without twQuit or the destroy message");
 }
 
