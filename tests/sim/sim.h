@@ -136,7 +136,8 @@ void user_restore(HWND hwnd);
 void focus_elsewhere(HWND hwnd);
 void focus_back(HWND hwnd);
 // The user drags the title bar (sizing false) or the bottom-right corner:
-// WM_SYSCOMMAND SC_MOVE or SC_SIZE sent to the window, whose DefWindowProcA
+// WM_SYSCOMMAND SC_MOVE or SC_SIZE posted to the window (as the press's
+// dispatch would send it), whose DefWindowProcA
 // runs the platform's own loop as Wine's virtual desktop does (FINDINGS.md
 // w): WM_ENTERSIZEMOVE; per step WM_MOVING and WM_MOVE, or WM_SIZING, WM_SIZE
 // and a WM_PAINT; after each step every message waiting, then one WM_TIMER

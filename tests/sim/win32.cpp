@@ -1877,11 +1877,12 @@ DWORD WINAPI timeGetTime(void) {
 // --- The move and size loop ---------------------------------------------------
 
 namespace sim {
+// What DefWindowProcA of the press on the frame sends, inside the press's
+// dispatch; posted here, it is dispatched by the loop the same way.
 void user_drag(HWND hwnd, bool sizing, const std::vector<DragStep> &steps) {
     p.drag = steps;
-    Inside in("(user)");
-    deliver(hwnd, WM_SYSCOMMAND, sizing ? SC_SIZE : SC_MOVE, 0);
-    p.drag.clear();
+    const WPARAM kCaption = 2, kBottomRight = 8;  // HTCAPTION, and WMSZ_BOTTOMRIGHT in SC_SIZE's low bits
+    post(hwnd, WM_SYSCOMMAND, sizing ? SC_SIZE | kBottomRight : SC_MOVE | kCaption, 0);
 }
 
 int timers() {
@@ -1947,7 +1948,8 @@ static bool modal_turn(HWND hwnd) {
 // steps with a turn of the loop after each, WM_EXITSIZEMOVE after the
 // release. The loop ends early when the window goes.
 static void modal_loop(HWND hwnd, bool sizing) {
-    std::vector<DragStep> steps = p.drag;
+    std::vector<DragStep> steps;
+    steps.swap(p.drag);
     ++p.modal_depth;
     deliver(hwnd, WM_ENTERSIZEMOVE, 0, 0);
     bool going = find(hwnd) != nullptr;
