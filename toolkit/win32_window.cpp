@@ -109,7 +109,7 @@ constexpr UINT TW_LIVE_TIMER_MS = 10;  // USER_TIMER_MINIMUM: the platform's sho
 static bool tw_live_message(HWND hwnd, UINT message, WPARAM wparam) {
     switch (message) {
     case WM_ENTERSIZEMOVE:
-        if (tw.live_resize && !tw.quit && !tw.win32.live_timer)
+        if (tw.live_resize && tw.win32.in_loop && !tw.quit && !tw.win32.live_timer)
             tw.win32.live_timer = SetTimer(hwnd, TW_LIVE_TIMER, TW_LIVE_TIMER_MS, nullptr) != 0;
         return false;
     case WM_EXITSIZEMOVE:
@@ -254,20 +254,28 @@ int tw_platform_swap_buffers() { return SwapBuffers(tw.win32.hdc); }
 // tw_retrieve and tw_dispatch are GetMessageA/PeekMessageA and
 // TranslateMessage + DispatchMessageA, unless a char callback wants the
 // UTF-16 forms (win32_input.cpp). GetMessageA's result is not examined.
+//
+// `in_loop` marks the retrieval and the dispatch, the only places the
+// platform's move and size loop may run the pass's steps from.
 void tw_platform_wait_event() {
     int quit_before = tw.quit;
+    int outer = tw.win32.in_loop;
+    tw.win32.in_loop = 1;
     TwMessage m;
     tw_retrieve(&m, true);
-    if (tw.destroyed || tw.quit != quit_before) return;
-    tw_dispatch(&m);
+    if (!tw.destroyed && tw.quit == quit_before) tw_dispatch(&m);
+    tw.win32.in_loop = outer;
 }
 
 bool tw_platform_poll_event() {
     int quit_before = tw.quit;
+    int outer = tw.win32.in_loop;
+    tw.win32.in_loop = 1;
     TwMessage m;
-    if (!tw_retrieve(&m, false)) return false;
-    if (!tw.destroyed && tw.quit == quit_before) tw_dispatch(&m);
-    return true;
+    bool got = tw_retrieve(&m, false) != 0;
+    if (got && !tw.destroyed && tw.quit == quit_before) tw_dispatch(&m);
+    tw.win32.in_loop = outer;
+    return got;
 }
 
 void tw_client_size(int *width, int *height) {

@@ -150,6 +150,9 @@ struct DragStep {
     std::function<void()> before;
 };
 void user_drag(HWND hwnd, bool sizing, const std::vector<DragStep> &steps);
+// The steps the next SC_MOVE or SC_SIZE's loop plays, however it comes
+// (without, its loop has none: the button was released at once).
+void next_drag(const std::vector<DragStep> &steps);
 LPARAM pack(int low, int high);   // MAKELPARAM
 
 // --- Inspection ----------------------------------------------------------

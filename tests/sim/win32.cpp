@@ -1879,6 +1879,7 @@ DWORD WINAPI timeGetTime(void) {
 namespace sim {
 // What DefWindowProcA of the press on the frame sends, inside the press's
 // dispatch; posted here, it is dispatched by the loop the same way.
+void next_drag(const std::vector<DragStep> &steps) { p.drag = steps; }
 void user_drag(HWND hwnd, bool sizing, const std::vector<DragStep> &steps) {
     p.drag = steps;
     const WPARAM kCaption = 2, kBottomRight = 8;  // HTCAPTION, and WMSZ_BOTTOMRIGHT in SC_SIZE's low bits
