@@ -64,3 +64,8 @@ endforeach()
 
 # And any one message, for the scripts that start the platform's own sizing.
 add_executable(post_message ${CMAKE_SOURCE_DIR}/tools/post-close/post_message.cpp)
+
+# live_resize.sh: the move and size loop in Wine's virtual desktop, with a
+# window that changes colour at every frame, asked for live resize or not.
+add_executable(live_spinner ${CMAKE_SOURCE_DIR}/tests/windows/live_spinner.cpp)
+target_link_libraries(live_spinner PRIVATE tarnwick tw_internals)
