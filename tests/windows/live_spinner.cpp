@@ -19,10 +19,11 @@ namespace {
 int frames = 0;
 int width = 0, height = 0;
 
-// Eight colours far apart, one per frame in turn.
+// Seven colours far apart, one per frame in turn; never black, which is
+// what an area no frame has reached yet shows.
 void draw() {
     ++frames;
-    int c = frames % 8;
+    int c = 1 + frames % 7;
     glViewport(0, 0, width, height);
     glClearColor(c & 1 ? 1.0f : 0.0f, c & 2 ? 1.0f : 0.0f, c & 4 ? 1.0f : 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
