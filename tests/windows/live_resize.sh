@@ -133,4 +133,23 @@ xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1; sleep 0.3
 xdotool key space
 d=$(held_title_drag "tarnwick test" demo 1024 768) && echo "demo: $d pixels differ"
 [[ ${d:-0} =~ ^[0-9]+$ && $d -gt 0 ]] || fail "demo: the scene stood still during the drag ($d)"
+
+# 5. At rest after the drag: the animation stopped, 10 s without a tick of
+# CPU or a wake-up of any of the demo's threads (the timer went with the
+# drag).
+xdotool key space
+sleep 1
+pid=$(pgrep -f 'tarnwick-demo[.]exe' | head -1)
+# utime + stime, and the context switches, summed over the threads.
+cpu() { for t in /proc/"$pid"/task/*/stat; do sed 's/.*) //' "$t"; done | awk '{s += $12 + $13} END {print s}'; }
+wakeups() { cat /proc/"$pid"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s}'; }
+if [[ -n $pid ]]; then
+    c0=$(cpu) w0=$(wakeups)
+    sleep 10
+    c1=$(cpu) w1=$(wakeups)
+    echo "rest: $((c1 - c0)) ticks of CPU, $((w1 - w0)) wake-ups in 10 s"
+    ((c1 == c0 && w1 == w0)) || fail "rest: the demo did not rest after the drag"
+else
+    fail "rest: no demo process"
+fi
 exit "$status"
