@@ -139,11 +139,14 @@ d=$(held_title_drag "tarnwick test" demo 1024 768) && echo "demo: $d pixels diff
 # drag).
 xdotool key space
 sleep 1
-pid=$(pgrep -f 'tarnwick-demo[.]exe' | head -1)
+# The program's own command line starts with its path (explorer's and
+# start.exe's name it further on).
+pid=$(pgrep -f '^[^ ]*tarnwick-demo[.]exe' | head -1)
 # utime + stime, and the context switches, summed over the threads.
 cpu() { for t in /proc/"$pid"/task/*/stat; do sed 's/.*) //' "$t"; done | awk '{s += $12 + $13} END {print s}'; }
 wakeups() { cat /proc/"$pid"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s}'; }
 if [[ -n $pid ]]; then
+    echo "rest: measuring $(tr "\0" " " </proc/"$pid"/cmdline)"
     c0=$(cpu) w0=$(wakeups)
     sleep 10
     c1=$(cpu) w1=$(wakeups)

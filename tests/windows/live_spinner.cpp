@@ -19,13 +19,14 @@ namespace {
 int frames = 0;
 int width = 0, height = 0;
 
-// Seven colours far apart, one per frame in turn; never black, which is
-// what an area no frame has reached yet shows.
+// The frame's number in red and green, so that no two frames of the first
+// 65536 look alike, whatever time passes between two screenshots; blue at
+// least half, so never black, which is what an area no frame has reached
+// yet shows.
 void draw() {
     ++frames;
-    int c = 1 + frames % 7;
     glViewport(0, 0, width, height);
-    glClearColor(c & 1 ? 1.0f : 0.0f, c & 2 ? 1.0f : 0.0f, c & 4 ? 1.0f : 0.0f, 1.0f);
+    glClearColor((frames & 0xFF) / 255.0f, ((frames >> 8) & 0xFF) / 255.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     twSwapBuffers();
     if (frames % 50 == 1) {
