@@ -29,6 +29,9 @@ int demo_main(int argc, char **argv) {
     twOnDofMove(demo_dof_move);
     twOnDofTurn(demo_dof_turn);
     twOnDofButton(demo_dof_button);
+    // Windows holds a program still while the user moves or sizes its
+    // window; the scene keeps turning and follows the new size meanwhile.
+    twSetLiveResize(1);
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);

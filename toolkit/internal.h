@@ -84,6 +84,7 @@ struct TwState {
     int reshape_pending = 0;
     int quit = 0;       // never cleared once set
     int destroyed = 0;  // the window is gone, and its context with it
+    int live_resize = 0;  // twSetLiveResize: the loop's steps go on inside a platform's modal loop
 
     // Window life, as the loop and twQuery see it.
     int window_open = 0;  // set once twOpenWindow has a window, cleared when it goes
@@ -178,6 +179,15 @@ int tw_context_query(int key);  // TWQ_CONTEXT_MAJOR .. TWQ_CONTEXT_FLAGS
 // Whether the shapes may draw in immediate mode; the shapes, which see no
 // record, declare it in shapes/tw_shapes.h.
 int tw_immediate_mode();
+
+// The loop's pass in its steps (loop.cpp): the pending size; idle and at
+// most one frame; and both together, which is a pass without the retrieval
+// for a backend whose platform holds the thread in a loop of its own
+// (Windows' move and size loop) and dispatches to it from there. Only from a
+// dispatched message, never nested inside a callback.
+void tw_pass_resize();
+void tw_pass_draw();
+void tw_pass_steps();
 
 // Window events: what every backend reports, in the core's terms. Each runs
 // the callbacks it names synchronously; none of them draws.

@@ -19,11 +19,7 @@ void twPollEvents(void) {
     // or be kept busy after the window is gone (TWQ_WINDOW_OPEN tells it).
     if (!tw.window_open) return;
 
-    if (tw.reshape_pending && tw.resize_cb) {
-        tw.reshape_pending = 0;
-        tw_client_size(&tw.win_width, &tw.win_height);
-        tw.resize_cb(tw.win_width, tw.win_height);
-    }
+    tw_pass_resize();
 
     // A platform may handle an event sent from elsewhere inside the
     // retrieval itself. When that destroyed the window or changed quit, the
@@ -45,6 +41,18 @@ void twPollEvents(void) {
         if (tw.quit) return;
     }
 
+    tw_pass_draw();
+}
+
+void tw_pass_resize() {
+    if (tw.reshape_pending && tw.resize_cb) {
+        tw.reshape_pending = 0;
+        tw_client_size(&tw.win_width, &tw.win_height);
+        tw.resize_cb(tw.win_width, tw.win_height);
+    }
+}
+
+void tw_pass_draw() {
     // Read afresh: a callback during dispatch may have set or cleared it.
     if (tw.idle_cb) tw.idle_cb();
 
@@ -55,6 +63,18 @@ void twPollEvents(void) {
         tw.draw_cb();
     }
 }
+
+// The pass without its retrieval, for a platform that runs a loop of its own
+// inside a dispatch (Windows' move and size loop). The same rules hold: a
+// quit or a destroy seen after one step leaves the rest undone.
+void tw_pass_steps() {
+    if (tw.quit || tw.destroyed || !tw.window_open) return;
+    tw_pass_resize();
+    if (tw.quit || tw.destroyed) return;
+    tw_pass_draw();
+}
+
+void twSetLiveResize(int on) { tw.live_resize = on != 0; }
 
 void twQuit(void) { tw.quit = 1; }
 

@@ -279,6 +279,12 @@ void twSetCursorMode(int mode);
 /* Nonzero: while a button is held, motion and the release beyond the client
  * area are reported too. Off by default. */
 void twSetDragCapture(int on);
+/* Nonzero: while the user moves or sizes the window, the loop's work goes on
+ * (the resize callback at each new size, idle, and frames) where the window
+ * system would hold the program still until the button is released (Windows'
+ * move and size loop). Off by default; where no such loop exists (X11) it
+ * changes nothing. */
+void twSetLiveResize(int on);
 
 /* Placement. */
 void twFullscreen(void);                   /* borderless and topmost on the primary screen */

@@ -97,6 +97,8 @@ struct TwWin32 {
     long raw_x = 0;           // that position, in screen pixels
     long raw_y = 0;
     int user_sizing = 0;      // inside the platform's sizing loop (win32_control.cpp)
+    int live_timer = 0;       // the live-resize timer runs: only inside that loop
+    int in_loop = 0;          // the loop's retrieval or dispatch is under way
 
     // Multi-axis controllers seen since the window opened.
     TwDofDevices dof;

@@ -5,6 +5,7 @@
 
 static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode);
 static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format);
+static void tw_live_step(HWND hwnd);
 
 void tw_platform_open_window(const char *title) {
     // In 64 bits: init_x + init_width overflows an int for sizes near INT_MAX.
@@ -90,8 +91,55 @@ static void tw_size_visibility(WPARAM kind) {
     tw_event_iconified(minimised);
 }
 
+// While the user moves or sizes the window, DefWindowProcA runs the
+// platform's own loop until the button is released, and the toolkit's loop
+// gets nothing meanwhile. With live resize the toolkit keeps its steps going
+// from there: a timer lives for the loop's duration only, so a window at
+// rest never wakes, and each tick and each repaint runs the pass's steps.
+// NOTE: under Wine's virtual desktop a title-bar drag sends
+// WM_ENTERSIZEMOVE, WM_MOVING and WM_MOVE per step and WM_EXITSIZEMOVE after
+// the release; a border drag WM_SIZING, WM_SIZE and WM_PAINT per step; and a
+// timer of the window's reaches it only through that loop (FINDINGS.md
+// section w). Under a window manager a title-bar drag is the manager's: no
+// such loop, no timer.
+constexpr UINT_PTR TW_LIVE_TIMER = 1;
+constexpr UINT TW_LIVE_TIMER_MS = 10;  // USER_TIMER_MINIMUM: the platform's shortest
+
+// True when the message was the live resize's own and is answered.
+static bool tw_live_message(HWND hwnd, UINT message, WPARAM wparam) {
+    switch (message) {
+    case WM_ENTERSIZEMOVE:
+        if (tw.live_resize && tw.win32.in_loop && !tw.quit && !tw.win32.live_timer)
+            tw.win32.live_timer = SetTimer(hwnd, TW_LIVE_TIMER, TW_LIVE_TIMER_MS, nullptr) != 0;
+        return false;
+    case WM_EXITSIZEMOVE:
+        if (tw.win32.live_timer) {
+            tw.win32.live_timer = 0;
+            KillTimer(hwnd, TW_LIVE_TIMER);
+        }
+        return false;
+    case WM_TIMER:
+        if (wparam != TW_LIVE_TIMER || !tw.win32.live_timer) return false;
+        tw_live_step(hwnd);
+        return true;
+    }
+    return false;
+}
+
+// One pass's steps from inside the platform's loop. A quit ends the drag's
+// work: the timer goes at once, and the toolkit's loop sees the quit when
+// the platform's loop returns.
+static void tw_live_step(HWND hwnd) {
+    tw_pass_steps();
+    if (tw.quit && tw.win32.live_timer) {
+        tw.win32.live_timer = 0;
+        KillTimer(hwnd, TW_LIVE_TIMER);
+    }
+}
+
 // Runs inside DispatchMessageA and nested inside the platform calls that send
-// messages synchronously; it calls callbacks but never draws.
+// messages synchronously; it calls callbacks but never draws, except for the
+// live resize's steps, which run only from a dispatched WM_TIMER or WM_PAINT.
 LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     // Once WM_DESTROY has released the context no callback may run. Another
     // process can send WM_DESTROY alone and more messages after it, which
@@ -102,6 +150,7 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     // the messages first (win32_pointer.cpp, win32_control.cpp).
     if (tw_pointer_message(message, wparam, lparam)) return TRUE;
     if (tw_control_message(hwnd, message, wparam, lparam)) return 0;
+    if (tw_live_message(hwnd, message, wparam)) return 0;
     switch (message) {
     case WM_DESTROY:
         tw_release_context();
@@ -128,6 +177,9 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         // tools/event-printer/FINDINGS.md d); drawing waits for the loop.
         tw_event_paint();
         ValidateRect(hwnd, nullptr);
+        // Inside the sizing loop the frame at the new size is drawn now,
+        // or the platform would show the old one stretched until the release.
+        if (tw.win32.live_timer) tw_live_step(hwnd);
         return 0;
 
     case WM_CLOSE:
@@ -202,20 +254,28 @@ int tw_platform_swap_buffers() { return SwapBuffers(tw.win32.hdc); }
 // tw_retrieve and tw_dispatch are GetMessageA/PeekMessageA and
 // TranslateMessage + DispatchMessageA, unless a char callback wants the
 // UTF-16 forms (win32_input.cpp). GetMessageA's result is not examined.
+//
+// `in_loop` marks the retrieval and the dispatch, the only places the
+// platform's move and size loop may run the pass's steps from.
 void tw_platform_wait_event() {
     int quit_before = tw.quit;
+    int outer = tw.win32.in_loop;
+    tw.win32.in_loop = 1;
     TwMessage m;
     tw_retrieve(&m, true);
-    if (tw.destroyed || tw.quit != quit_before) return;
-    tw_dispatch(&m);
+    if (!tw.destroyed && tw.quit == quit_before) tw_dispatch(&m);
+    tw.win32.in_loop = outer;
 }
 
 bool tw_platform_poll_event() {
     int quit_before = tw.quit;
+    int outer = tw.win32.in_loop;
+    tw.win32.in_loop = 1;
     TwMessage m;
-    if (!tw_retrieve(&m, false)) return false;
-    if (!tw.destroyed && tw.quit == quit_before) tw_dispatch(&m);
-    return true;
+    bool got = tw_retrieve(&m, false) != 0;
+    if (got && !tw.destroyed && tw.quit == quit_before) tw_dispatch(&m);
+    tw.win32.in_loop = outer;
+    return got;
 }
 
 void tw_client_size(int *width, int *height) {

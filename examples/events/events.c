@@ -107,6 +107,7 @@ int main(int argc, char **argv) {
     twOnClose(close_request);
     twOnHWheel(hwheel);
     twOnSideButton(side_button);
+    twSetLiveResize(1);  /* keeps drawing while the user moves or sizes the window */
     twRun();
     return 0;
 }

@@ -90,6 +90,7 @@ int main(int argc, char **argv) {
     glEnable(GL_LIGHT0);
     glEnable(GL_COLOR_MATERIAL);
     last_time = twTime();
+    twSetLiveResize(1);  /* keeps drawing while the user moves or sizes the window */
     twRun();
     return 0;
 }

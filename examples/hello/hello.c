@@ -39,6 +39,7 @@ int main(int argc, char **argv) {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
+    twSetLiveResize(1);  /* keeps drawing while the user moves or sizes the window */
     twRun();
     return 0;
 }

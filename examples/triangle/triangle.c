@@ -163,6 +163,7 @@ int main(int argc, char **argv) {
     twOnResize(resize);
     twOnKey(key);
     glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
+    twSetLiveResize(1);  /* keeps drawing while the user moves or sizes the window */
     twRun();
     return 0;
 }

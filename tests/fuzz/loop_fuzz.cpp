@@ -7,8 +7,10 @@
 //   - the loop ends only after twQuit or the destroy message;
 //   - a draw happens only with a redraw asked for since the last one (a paint
 //     message, twRequestRedraw, or the window's opening) and with the window
-//     shown, at most once per pass, and never inside another callback; and a
-//     pass that runs to its end with both does draw;
+//     shown, at most once per pass (inside the platform's move and size loop,
+//     which live resize keeps drawing: at most once per timer tick or
+//     repaint), and never inside another callback; and a pass that runs to
+//     its end with both does draw;
 //   - twQuit from a callback during dispatch ends the pass: no idle, no draw;
 //   - modifiers holds no bit but 1, 4 and 8;
 //   - nothing is called after the context is released: no callback, no GL
@@ -102,6 +104,7 @@ struct Watch {
     bool shown = false;           // wParam of the last WM_SHOWWINDOW
     bool in_pass = false;
     int draws_in_pass = 0;
+    size_t modal_step_drawn = SIZE_MAX;  // msg_log index of the tick or repaint last drawn from
     int idle_depth = 0, draw_depth = 0, resize_depth = 0, callback_depth = 0;
     size_t api_seen = 0, msg_seen = 0, gl_seen = 0;
 };
@@ -194,6 +197,7 @@ void quit_now() {
 
 void set_slot(int slot, int variant);
 void watched_demo_idle();
+void message(bool posted, bool in_wait = false);
 
 void act() {
     switch (byte() % 12) {
@@ -234,7 +238,17 @@ void fuzz_draw() {
     if (!w.in_pass || w.callback_depth != 0) broken("a draw outside the loop's own step or inside another callback");
     if (!w.redraw_asked) broken("a draw with no redraw asked for");
     if (!tw.visible || !w.shown) broken("a draw while the window is hidden");
-    if (++w.draws_in_pass > 1) broken("two draws in one pass");
+    if (sim::in_modal_loop()) {
+        size_t at = sim::msg_log.size();
+        while (at > 0 && !(sim::msg_log[at - 1].hwnd == w.hwnd && sim::msg_log[at - 1].inside == "(modal loop)" &&
+                           (sim::msg_log[at - 1].message == WM_TIMER || sim::msg_log[at - 1].message == WM_PAINT)))
+            --at;
+        if (at == 0) broken("a draw in the move loop outside a tick or a repaint");
+        if (at == w.modal_step_drawn) broken("two draws in one step of the move loop");
+        w.modal_step_drawn = at;
+    } else if (++w.draws_in_pass > 1) {
+        broken("two draws in one pass");
+    }
     if (w.quit_in_dispatch) broken("a draw after twQuit during dispatch");
     w.redraw_asked = false;
     Scope s(w.draw_depth);
@@ -401,7 +415,9 @@ int key_code() {
     return b < 128 ? keys[b % (sizeof keys / sizeof keys[0])] : b;
 }
 
-void message(bool posted, bool in_wait = false) {
+void drag_steps();
+
+void message(bool posted, bool in_wait) {
     uint8_t pick = byte();
     UINT msg = kMessages[pick % (sizeof kMessages / sizeof kMessages[0])];
     if (pick >= 200) {
@@ -427,6 +443,7 @@ void message(bool posted, bool in_wait = false) {
     case WM_SHOWWINDOW: wparam = byte() & 1 ? byte() & 1 : param(); break;
     default: wparam = param(); break;
     }
+    if (msg == WM_SYSCOMMAND && (wparam & 0xFFE0) == 0xF000 && !sim::in_modal_loop()) drag_steps();
     HWND target = byte() & 0x80 ? nullptr : tw.win32.hwnd;  // a thread message now and then
     // Sent during the wait, a message comes from another thread or process:
     // GetMessageA hands it to the procedure before it returns a posted one.
@@ -438,6 +455,20 @@ void message(bool posted, bool in_wait = false) {
         sim::send_from_outside(target, msg, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
     else if (target)
         sim::send(target, msg, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
+}
+
+// The user's drag for a move or size command: a few steps of the pointer,
+// each of which may bring messages posted or sent from elsewhere first.
+void drag_steps() {
+    std::vector<sim::DragStep> steps(byte() % 5);
+    for (auto &s : steps) {
+        s.dx = static_cast<int8_t>(byte()) / 4;
+        s.dy = static_cast<int8_t>(byte()) / 4;
+        s.before = [] {
+            if (byte() & 1) message(byte() & 1, true);
+        };
+    }
+    sim::next_drag(steps);
 }
 
 // When the loop waits and the input has more, the next steps arrive during
@@ -699,7 +730,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     twInit(nullptr, nullptr);
     twSetWindowSize(1024, 768);
-    twSetDisplayMode(TW_MODE_DOUBLE | TW_MODE_DEPTH | (byte() & 0x300));
+    uint8_t setup = byte();
+    twSetDisplayMode(TW_MODE_DOUBLE | TW_MODE_DEPTH | (setup & 0x300));
+    twSetLiveResize(setup & 0x10);
     twOpenWindow("tarnwick test");
     w.hwnd = tw.win32.hwnd;
     w.redraw_asked = true;  // the opening leaves a redraw pending

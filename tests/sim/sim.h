@@ -135,6 +135,24 @@ void user_restore(HWND hwnd);
 // inside the window's next GetMessage or PeekMessage, as under Wine.
 void focus_elsewhere(HWND hwnd);
 void focus_back(HWND hwnd);
+// The user drags the title bar (sizing false) or the bottom-right corner:
+// WM_SYSCOMMAND SC_MOVE or SC_SIZE posted to the window (as the press's
+// dispatch would send it), whose DefWindowProcA
+// runs the platform's own loop as Wine's virtual desktop does (FINDINGS.md
+// w): WM_ENTERSIZEMOVE; per step WM_MOVING and WM_MOVE, or WM_SIZING, WM_SIZE
+// and a WM_PAINT; after each step every message waiting, then one WM_TIMER
+// per timer of the window; WM_EXITSIZEMOVE after the last step (the
+// release). `before` runs at the start of its step, for a test to post or
+// send messages from there. The loop ends early when the window goes or a
+// WM_QUIT is retrieved, which stays posted.
+struct DragStep {
+    int dx = 0, dy = 0;  // the pointer's motion: the window's corner, or its size
+    std::function<void()> before;
+};
+void user_drag(HWND hwnd, bool sizing, const std::vector<DragStep> &steps);
+// The steps the next SC_MOVE or SC_SIZE's loop plays, however it comes
+// (without, its loop has none: the button was released at once).
+void next_drag(const std::vector<DragStep> &steps);
 LPARAM pack(int low, int high);   // MAKELPARAM
 
 // --- Inspection ----------------------------------------------------------
@@ -181,6 +199,9 @@ int blocked_waits();           // GetMessageA calls that found the queue empty
 // WM_SYSTIMER ticks of the pointer-tracking timer handed to a waiting
 // GetMessage: each is a wake-up of the loop.
 int tracking_ticks();
+int timers();        // window timers alive now
+int timer_ticks();   // WM_TIMER messages handed out, in the move loop or a wait
+bool in_modal_loop();
 bool clip(RECT *rect);         // ClipCursor's rectangle, false when the pointer is free
 HWND capture();                // SetCapture's window, or null
 HCURSOR cursor();              // SetCursor's last cursor (the arrow at start)

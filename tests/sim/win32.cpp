@@ -49,6 +49,7 @@ struct Window {
     bool iconic = false;  // minimised: client 0 by 0 at (-32000, -32000)
     bool shown_before = false;  // the first ShowWindow sends WM_SIZE and WM_MOVE
     bool tracking = false;      // TrackMouseEvent(TME_LEAVE) asked, no WM_MOUSELEAVE yet
+    std::set<UINT_PTR> timers;  // SetTimer's ids, until KillTimer or the window goes
 };
 
 struct Class {
@@ -97,6 +98,9 @@ struct Platform {
     HWND capture = nullptr;
     HCURSOR cursor = reinterpret_cast<HCURSOR>(static_cast<intptr_t>(0x7F00));
     DWORD refresh = 0;  // what Wine reports on Xvfb (FINDINGS.md v)
+    int timer_ticks = 0;    // WM_TIMER messages handed out
+    int modal_depth = 0;    // inside the move/size loop
+    std::vector<DragStep> drag;  // the user's drag, while the loop runs
 };
 
 static Platform p;
@@ -699,10 +703,13 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     intptr_t n = reinterpret_cast<intptr_t>(hwnd);
     p.windows[n - 1].info.destroyed = true;
     p.windows[n - 1].info.visible = false;
+    p.windows[n - 1].timers.clear();
     for (auto it = p.queue.begin(); it != p.queue.end();)
         it = it->hwnd == hwnd ? p.queue.erase(it) : it + 1;
     return TRUE;
 }
+
+static void modal_loop(HWND hwnd, bool sizing);
 
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     record("DefWindowProcA", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(message),
@@ -723,6 +730,8 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
         if ((wparam & 0xFFF0) == SC_CLOSE) deliver(hwnd, WM_CLOSE, 0, 0);
         if ((wparam & 0xFFF0) == SC_MINIMIZE) minimise(hwnd, true);
         if ((wparam & 0xFFF0) == SC_RESTORE) minimise(hwnd, false);
+        if ((wparam & 0xFFF0) == SC_MOVE || (wparam & 0xFFF0) == SC_SIZE)
+            modal_loop(hwnd, (wparam & 0xFFF0) == SC_SIZE);
         return 0;
     case WM_QUERYOPEN:
         return TRUE;
@@ -895,6 +904,14 @@ static void retrieved(MSG *msg, bool wide) {
 // GetMessage every 400 ms with WM_SYSTIMER (FINDINGS.md section u): a wait
 // with nothing else to hand out hands out one tick.
 static bool tick() {
+    // A window timer wakes a waiting GetMessage the same way.
+    for (size_t i = 0; i < p.windows.size(); ++i) {
+        const Window &w = p.windows[i];
+        if (w.info.destroyed || w.timers.empty()) continue;
+        ++p.timer_ticks;
+        post(reinterpret_cast<HWND>(static_cast<intptr_t>(i + 1)), WM_TIMER, *w.timers.begin(), 0);
+        return true;
+    }
     for (size_t i = 0; i < p.windows.size(); ++i) {
         const Window &w = p.windows[i];
         if (w.info.destroyed || !w.tracking) continue;
@@ -1853,6 +1870,119 @@ BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER *count) {
 DWORD WINAPI timeGetTime(void) {
     record("timeGetTime");
     return p.time;
+}
+
+}  // extern "C"
+
+// --- The move and size loop ---------------------------------------------------
+
+namespace sim {
+// What DefWindowProcA of the press on the frame sends, inside the press's
+// dispatch; posted here, it is dispatched by the loop the same way.
+void next_drag(const std::vector<DragStep> &steps) { p.drag = steps; }
+void user_drag(HWND hwnd, bool sizing, const std::vector<DragStep> &steps) {
+    p.drag = steps;
+    const WPARAM kCaption = 2, kBottomRight = 8;  // HTCAPTION, and WMSZ_BOTTOMRIGHT in SC_SIZE's low bits
+    post(hwnd, WM_SYSCOMMAND, sizing ? SC_SIZE | kBottomRight : SC_MOVE | kCaption, 0);
+}
+
+int timers() {
+    int n = 0;
+    for (auto &w : p.windows) n += static_cast<int>(w.timers.size());
+    return n;
+}
+int timer_ticks() { return p.timer_ticks; }
+bool in_modal_loop() { return p.modal_depth > 0; }
+}  // namespace sim
+
+// One mouse step of the drag: the title bar's moves the window (WM_MOVING,
+// then WM_MOVE), a border's sizes it from the bottom-right corner
+// (WM_SIZING, then WM_SIZE, and the window is invalid: WM_PAINT follows).
+static void drag_step(HWND hwnd, bool sizing, int dx, int dy) {
+    Window *w = find(hwnd);
+    if (!w || (dx == 0 && dy == 0)) return;
+    RECT r = w->info.outer;
+    if (sizing) {
+        r.right += dx;
+        r.bottom += dy;
+        const WPARAM kBottomRight = 8;  // WMSZ_BOTTOMRIGHT
+        deliver(hwnd, WM_SIZING, kBottomRight, reinterpret_cast<LPARAM>(&r));
+    } else {
+        OffsetRect(&r, dx, dy);
+        deliver(hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&r));
+    }
+    if (!(w = find(hwnd))) return;
+    w->info.outer = r;
+    recompute_frame(*w);
+    if (sizing) w->info.invalid = w->info.visible;
+    pos_changed(hwnd, sizing, !sizing);
+}
+
+// What the platform's loop dispatches in one turn: every message sent from
+// elsewhere and every posted one, the paint, then one tick of each of the
+// window's timers, which reach the window only through this loop
+// (FINDINGS.md w). A retrieved WM_QUIT ends the loop and is posted again.
+static bool modal_turn(HWND hwnd) {
+    deliver_incoming("(modal loop)");
+    Inside in("(modal loop)");
+    MSG m;
+    while (take(&m)) {
+        if (m.message == WM_QUIT) {
+            p.quit_posted = true;
+            return false;
+        }
+        retrieved(&m, true);
+        if (m.hwnd) deliver(m.hwnd, m.message, m.wParam, m.lParam);
+    }
+    Window *w = find(hwnd);
+    if (!w) return false;
+    std::set<UINT_PTR> ids = w->timers;
+    for (UINT_PTR id : ids) {
+        if (!(w = find(hwnd)) || !w->timers.count(id)) continue;
+        ++p.timer_ticks;
+        deliver(hwnd, WM_TIMER, id, 0);
+    }
+    return find(hwnd) != nullptr;
+}
+
+// As Wine's virtual desktop runs it (FINDINGS.md w): WM_ENTERSIZEMOVE, the
+// steps with a turn of the loop after each, WM_EXITSIZEMOVE after the
+// release. The loop ends early when the window goes.
+static void modal_loop(HWND hwnd, bool sizing) {
+    std::vector<DragStep> steps;
+    steps.swap(p.drag);
+    ++p.modal_depth;
+    deliver(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    bool going = find(hwnd) != nullptr;
+    for (const DragStep &step : steps) {
+        if (!going) break;
+        if (step.before) step.before();
+        drag_step(hwnd, sizing, step.dx, step.dy);
+        going = modal_turn(hwnd);
+    }
+    if (find(hwnd)) deliver(hwnd, WM_EXITSIZEMOVE, 0, 0);
+    --p.modal_depth;
+}
+
+extern "C" {
+
+UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT ms, void *proc) {
+    record("SetTimer", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(id), static_cast<intptr_t>(ms),
+                        reinterpret_cast<intptr_t>(proc)});
+    Window *w = find(hwnd);
+    if (!w || proc || id == 0) return 0;
+    w->timers.insert(id);
+    return id;
+}
+
+// A tick already queued goes with its timer.
+BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
+    record("KillTimer", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(id)});
+    Window *w = find(hwnd);
+    if (!w || !w->timers.erase(id)) return FALSE;
+    for (auto it = p.queue.begin(); it != p.queue.end();)
+        it = it->hwnd == hwnd && it->message == WM_TIMER && it->wParam == id ? p.queue.erase(it) : it + 1;
+    return TRUE;
 }
 
 }  // extern "C"

@@ -168,7 +168,12 @@ TEST_F(Lifecycle, OtherSystemCommandsReachTheDefaultUnchanged) {
     const WPARAM size_bottom_right = 0xF008;        // SC_SIZE with a border in the low bits
     proc(WM_SYSCOMMAND, move_by_caption, sim::pack(300, 12));
     proc(WM_SYSCOMMAND, size_bottom_right, sim::pack(1000, 700));
-    EXPECT_EQ(default_calls(mark),
+    // Each runs the platform's move or size loop, whose own messages reach
+    // the default as well: the commands are what is looked at here.
+    std::vector<std::vector<intptr_t>> commands;
+    for (auto &call : default_calls(mark))
+        if (call[1] == WM_SYSCOMMAND) commands.push_back(call);
+    EXPECT_EQ(commands,
               (std::vector<std::vector<intptr_t>>{
                   {hwnd, WM_SYSCOMMAND, static_cast<intptr_t>(move_by_caption), sim::pack(300, 12)},
                   {hwnd, WM_SYSCOMMAND, static_cast<intptr_t>(size_bottom_right), sim::pack(1000, 700)}}));

@@ -64,3 +64,14 @@ endforeach()
 
 # And any one message, for the scripts that start the platform's own sizing.
 add_executable(post_message ${CMAKE_SOURCE_DIR}/tools/post-close/post_message.cpp)
+
+# live_resize.sh: the move and size loop in Wine's virtual desktop, with a
+# window that changes colour at every frame, asked for live resize or not.
+add_executable(live_spinner ${CMAKE_SOURCE_DIR}/tests/windows/live_spinner.cpp)
+target_link_libraries(live_spinner PRIVATE tarnwick tw_internals)
+# Wine's virtual desktop is the third environment, where the move and size
+# loop runs as on Windows; the script ends the prefix's wineserver when it is
+# done, as a virtual desktop's monitor must not reach the plain runs.
+add_test(NAME e2e-vd.live_resize COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/live_resize.sh)
+set_tests_properties(e2e-vd.live_resize PROPERTIES
+  FIXTURES_REQUIRED wine TIMEOUT 600 ENVIRONMENT "${tw_e2e_environment}")

@@ -22,6 +22,7 @@ typedef WORD ATOM;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
+typedef uintptr_t UINT_PTR;
 typedef const char *LPCSTR;
 typedef void *HANDLE;
 typedef void *HGDIOBJ;
@@ -206,6 +207,8 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define WM_SETCURSOR 0x0020
 #define WM_SETTEXT 0x000C
 #define WM_SIZING 0x0214
+#define WM_MOVING 0x0216
+#define WM_TIMER 0x0113
 #define WM_ENTERSIZEMOVE 0x0231
 #define WM_EXITSIZEMOVE 0x0232
 #define WM_CAPTURECHANGED 0x0215
@@ -220,6 +223,8 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define WMSZ_BOTTOMLEFT 7
 #define WMSZ_BOTTOMRIGHT 8
 
+#define SC_SIZE 0xF000
+#define SC_MOVE 0xF010
 #define SC_MINIMIZE 0xF020
 #define SC_CLOSE 0xF060
 #define SC_RESTORE 0xF120
@@ -342,6 +347,9 @@ LRESULT WINAPI DispatchMessageW(const MSG *msg);
 DWORD WINAPI GetMessagePos(void);
 BOOL WINAPI ScreenToClient(HWND hwnd, POINT *point);
 void WINAPI PostQuitMessage(int code);
+// Only window timers without a procedure: their ticks come as WM_TIMER.
+UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT ms, void *proc);
+BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id);
 BOOL WINAPI ValidateRect(HWND hwnd, const RECT *rect);
 BOOL WINAPI GetClientRect(HWND hwnd, RECT *rect);
 BOOL WINAPI GetWindowRect(HWND hwnd, RECT *rect);
