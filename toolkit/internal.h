@@ -7,8 +7,8 @@
 // of the backend's, which the chosen backend's header declares as
 // TW_PLATFORM_STATE, its type and a member named for the backend, so that
 // code reads tw.win32.hwnd or tw.x11.display. The build picks the backend:
-// TW_BACKEND_WIN32, TW_BACKEND_X11, or TW_BACKEND_HEADER naming the header of
-// a backend kept outside toolkit/.
+// TW_BACKEND_WIN32, TW_BACKEND_X11, TW_BACKEND_WAYLAND, or TW_BACKEND_HEADER
+// naming the header of a backend kept outside toolkit/.
 #ifndef TARNWICK_INTERNAL_H
 #define TARNWICK_INTERNAL_H
 
@@ -18,10 +18,12 @@
 #include "win32_platform.h"
 #elif defined(TW_BACKEND_X11)
 #include "x11_platform.h"
+#elif defined(TW_BACKEND_WAYLAND)
+#include "wl_platform.h"
 #elif defined(TW_BACKEND_HEADER)
 #include TW_BACKEND_HEADER
 #else
-#error "no backend chosen: define TW_BACKEND_WIN32 or TW_BACKEND_X11"
+#error "no backend chosen: define TW_BACKEND_WIN32, TW_BACKEND_X11 or TW_BACKEND_WAYLAND"
 #endif
 
 // A key held down: `id` is the platform's name for the key itself (an X
@@ -162,6 +164,15 @@ void tw_event_hwheel(int delta, int x, int y);
 // One typed character; anything that is not a Unicode scalar value of 1 or
 // more (0, a surrogate, beyond 0x10FFFF) is dropped here for every backend.
 void tw_event_char(unsigned int codepoint);
+
+// The neutral key tables (keysyms.cpp), for the backends that speak keysyms
+// (X11 and xkbcommon use the same numbers): the toolkit code of a key's
+// keysym, -1 for none; whether a keysym is one of the keypad's, whose code
+// follows Num Lock (the current keysym, not the unshifted one); and the USB
+// HID usage (keyboard page) of a Linux input event code, 0 for none.
+int tw_keysym_to_code(unsigned long keysym);
+bool tw_keysym_is_keypad(unsigned long keysym);
+int tw_linux_key_to_usage(int code);
 
 // Platform operations: each backend implements every one of them.
 //

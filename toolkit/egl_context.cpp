@@ -1,0 +1,178 @@
+// The framebuffer configuration and the GL context through EGL, with the
+// same requests, lower bounds and sample halving as the GLX layer, and sRGB
+// as a property of the window surface (EGL_KHR_gl_colorspace).
+#include <string.h>
+
+#include "internal.h"
+
+// The published numbers of EGL_KHR_gl_colorspace.
+enum {
+    TW_EGL_GL_COLORSPACE_KHR = 0x309D,
+    TW_EGL_GL_COLORSPACE_SRGB_KHR = 0x3089,
+};
+
+static bool tw_egl_has_extension(const char *name);
+static EGLConfig tw_egl_choose_config(int mode);
+static void tw_egl_read_config();
+
+bool tw_egl_open_display(unsigned int platform, void *native_display) {
+    TwEgl &e = tw.egl;
+    e.display = eglGetPlatformDisplay(platform, native_display, nullptr);
+    if (e.display == EGL_NO_DISPLAY) return false;
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(e.display, &major, &minor)) {
+        e.display = EGL_NO_DISPLAY;
+        return false;
+    }
+    e.srgb_known = tw_egl_has_extension("EGL_KHR_gl_colorspace");
+    return true;
+}
+
+void tw_egl_close_display() {
+    TwEgl &e = tw.egl;
+    if (e.display == EGL_NO_DISPLAY) return;
+    eglTerminate(e.display);
+    e.display = EGL_NO_DISPLAY;
+}
+
+// Whole names only: one extension's name can be the start of another's.
+static bool tw_egl_has_extension(const char *name) {
+    const char *list = eglQueryString(tw.egl.display, EGL_EXTENSIONS);
+    size_t length = strlen(name);
+    for (const char *at = list; at && (at = strstr(at, name)) != nullptr; at += length) {
+        bool starts = at == list || at[-1] == ' ';
+        bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+// EGL has neither colour-index buffers nor stereo: a mode asking for either
+// finds no configuration, as it finds no GLX one on Mesa. It has no
+// accumulation buffers either; legacy GL's accumulation calls then work on
+// none, so that bit asks nothing here.
+void tw_egl_choose(int mode) {
+    TwEgl &e = tw.egl;
+    if (mode & (TW_MODE_INDEX | TW_MODE_STEREO)) tw_fatal("Failed to find suitable pixel format\n");
+    e.config = tw_egl_choose_config(mode);
+    if (!e.config) tw_fatal("Failed to find suitable pixel format\n");
+    tw_egl_read_config();
+}
+
+// NOTE: eglChooseConfig sorts deeper colour first among the configurations
+// that meet the bounds, so a request for 8-bit channels returned a 10-bit
+// configuration first on Mesa (40 matched, under sway and weston); the GLX
+// layer's visual is 8 bits a channel. Of the configurations that meet the
+// bounds the first with exactly 8-bit red, green and blue is taken.
+static EGLConfig tw_egl_first_8_bit(const EGLint *list) {
+    TwEgl &e = tw.egl;
+    EGLConfig configs[256];
+    EGLint count = 0;
+    if (!eglChooseConfig(e.display, list, configs, 256, &count) || count < 1) return nullptr;
+    for (EGLint i = 0; i < count; ++i) {
+        EGLint r = 0, g = 0, b = 0;
+        eglGetConfigAttrib(e.display, configs[i], EGL_RED_SIZE, &r);
+        eglGetConfigAttrib(e.display, configs[i], EGL_GREEN_SIZE, &g);
+        eglGetConfigAttrib(e.display, configs[i], EGL_BLUE_SIZE, &b);
+        if (r == 8 && g == 8 && b == 8) return configs[i];
+    }
+    return nullptr;
+}
+
+// The same lower bounds as the GLX layer. Only the sample count is ever
+// relaxed: halved from 32 down to 1, then one try with sample buffers and no
+// count.
+static EGLConfig tw_egl_choose_config(int mode) {
+    EGLint list[32] = {};
+    int n = 0;
+    auto add = [&](EGLint attribute, EGLint value) {
+        list[n++] = attribute;
+        list[n++] = value;
+    };
+    add(EGL_SURFACE_TYPE, EGL_WINDOW_BIT);
+    add(EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT);
+    add(EGL_COLOR_BUFFER_TYPE, EGL_RGB_BUFFER);
+    add(EGL_BUFFER_SIZE, 8);
+    if (mode & TW_MODE_ALPHA) add(EGL_ALPHA_SIZE, 4);
+    if (mode & TW_MODE_DEPTH) add(EGL_DEPTH_SIZE, 16);
+    if (mode & TW_MODE_STENCIL) add(EGL_STENCIL_SIZE, 1);
+    int samples_at = -1;  // index of the sample-count attribute
+    if (mode & TW_MODE_MULTISAMPLE) {
+        add(EGL_SAMPLE_BUFFERS, 1);
+        samples_at = n;
+        add(EGL_SAMPLES, 32);
+    }
+    list[n] = EGL_NONE;
+
+    for (;;) {
+        EGLConfig chosen = tw_egl_first_8_bit(list);
+        if (chosen) return chosen;
+        if (samples_at < 0 || list[samples_at + 1] == 0) return nullptr;
+        list[samples_at + 1] /= 2;
+        // Past 1 sample: end the list after the sample-buffer pair.
+        if (list[samples_at + 1] == 0) list[samples_at] = EGL_NONE;
+    }
+}
+
+// What was obtained, not what was asked for. A window surface always has a
+// back buffer; sRGB is the surface's, known once it exists.
+static void tw_egl_read_config() {
+    TwEgl &e = tw.egl;
+    auto get = [&](EGLint attribute, int *field) {
+        EGLint value = 0;
+        eglGetConfigAttrib(e.display, e.config, attribute, &value);
+        *field = value;
+    };
+    get(EGL_RED_SIZE, &tw.red_bits);
+    get(EGL_GREEN_SIZE, &tw.green_bits);
+    get(EGL_BLUE_SIZE, &tw.blue_bits);
+    get(EGL_ALPHA_SIZE, &tw.alpha_bits);
+    get(EGL_DEPTH_SIZE, &tw.depth_bits);
+    get(EGL_STENCIL_SIZE, &tw.stencil_bits);
+    get(EGL_SAMPLES, &tw.samples);
+    tw.double_buffered = 1;
+    tw.rgba = 1;
+    tw.srgb = 0;
+}
+
+// NOTE: Mesa's Wayland surfaces wait in eglSwapBuffers for the compositor's
+// frame event of the last frame when the swap interval is 1, and a
+// compositor sends none for a surface it does not show: a draw after the
+// window was hidden would block the loop, and with it every event, until the
+// window is shown again. Swapping at interval 0 never waits for the
+// compositor, as the GLX layer never does on a server without swap control.
+void tw_egl_create_context(void *native_window) {
+    TwEgl &e = tw.egl;
+    bool srgb = (tw.display_mode & TW_MODE_SRGB) && e.srgb_known;
+    EGLAttrib surface_list[3] = {EGL_NONE, EGL_NONE, EGL_NONE};
+    if (srgb) {
+        surface_list[0] = TW_EGL_GL_COLORSPACE_KHR;
+        surface_list[1] = TW_EGL_GL_COLORSPACE_SRGB_KHR;
+    }
+    e.surface = eglCreatePlatformWindowSurface(e.display, e.config, native_window, surface_list);
+    if (e.surface == EGL_NO_SURFACE) tw_fatal("Failed to find suitable pixel format\n");
+    tw.srgb = srgb ? 1 : 0;
+
+    if (!eglBindAPI(EGL_OPENGL_API)) tw_fatal("Failed to create the OpenGL context\n");
+    e.context = eglCreateContext(e.display, e.config, EGL_NO_CONTEXT, nullptr);
+    if (e.context == EGL_NO_CONTEXT) tw_fatal("Failed to create the OpenGL context\n");
+    if (!eglMakeCurrent(e.display, e.surface, e.surface, e.context))
+        tw_fatal("Failed to create the OpenGL context\n");
+    eglSwapInterval(e.display, 0);
+}
+
+void tw_egl_release_context() {
+    TwEgl &e = tw.egl;
+    if (e.display == EGL_NO_DISPLAY) return;
+    eglMakeCurrent(e.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (e.context != EGL_NO_CONTEXT) eglDestroyContext(e.display, e.context);
+    if (e.surface != EGL_NO_SURFACE) eglDestroySurface(e.display, e.surface);
+    e.context = EGL_NO_CONTEXT;
+    e.surface = EGL_NO_SURFACE;
+}
+
+int tw_egl_swap_buffers() {
+    TwEgl &e = tw.egl;
+    if (e.surface == EGL_NO_SURFACE) return 0;
+    return eglSwapBuffers(e.display, e.surface) ? 1 : 0;
+}
