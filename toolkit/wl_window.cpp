@@ -161,12 +161,15 @@ static void tw_wl_destroy_window() {
     tw_event_destroyed();
 }
 
-// NOTE: Wayland never says that a window was minimised (xdg-shell 5 has no
-// such state, and sway 1.7 sends nothing when its scratchpad hides a
-// window), but a compositor sends wl_surface.leave for every output a
-// surface stops being on. A surface on no output after it was shown is told
-// as Windows tells a minimise: the size 0 by 0, then visibility 0, with
-// `visible` kept; back on an output, the real size and visibility 1.
+// NOTE: Wayland never says that a window was minimised: xdg-shell 5 has no
+// such state, and sway 1.7 told the client nothing when its scratchpad hid
+// the window or another workspace was shown. What a compositor does say is
+// which outputs a surface is on (wl_surface enter and leave: moved wholly
+// off the screen, the window got a leave; moved back, an enter). A surface
+// on no output after it was shown is told as Windows tells a minimise: the
+// size 0 by 0, then visibility 0, with `visible` kept (drawing goes on, as
+// it does for a minimised window on Windows); back on an output, the real
+// size and visibility 1.
 static void tw_wl_surface_enter(void *, wl_surface *, wl_output *output) {
     TwWayland &p = tw.wl;
     p.on_output = output;

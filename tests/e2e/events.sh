@@ -9,7 +9,7 @@ source "$(dirname "$0")/demo_session.bash"
 
 case $backend in
 WIN32) events=${TW_BUILD:?}/examples/tarnwick-events.exe ;;
-X11) events=${TW_BUILD:?}/examples/tarnwick-events ;;
+X11 | WAYLAND) events=${TW_BUILD:?}/examples/tarnwick-events ;;
 esac
 title="tarnwick events"
 out=$session_dir/stdout
@@ -38,7 +38,10 @@ skip=$(wc -l <"$out")
 # comes first. The native window: under a window manager, by asking it
 # (the iconify request of the conventions, and activation to restore);
 # without one the script does what a manager does on its own, sets
-# WM_STATE and unmaps the window, then sets it back and maps it.
+# WM_STATE and unmaps the window, then sets it back and maps it. On Wayland
+# nothing tells a client that it was minimised; what the compositor does
+# tell is that its surface left every output, as when sway moves the window
+# wholly off the screen, and that it entered one again when moved back.
 wm_state() {
     python3 - "$1" "$2" <<'PY'
 import ctypes, sys
@@ -58,7 +61,8 @@ x.XFlush(d)
 x.XCloseDisplay(d)
 PY
 }
-xid=$(xdotool search --name "^$title\$" | head -1)
+[[ $backend == WAYLAND ]] || xid=$(xdotool search --name "^$title\$" | head -1)
+sway_move() { timeout 5 swaymsg "[title=\"^$title\$\"] move position $1 $2" >/dev/null; }
 
 # Key codes: Left 0xFF51, F1 0xFFBE, F10 0xFFC7, F12 0xFFC9, Shift 16.
 # The lines are the Windows build's, and the native build owes the same.
@@ -102,6 +106,7 @@ minimise() {
     WIN32/*) wm_state "$xid" 3 ;;
     X11/) wm_state "$xid" 3 && xdotool windowunmap "$xid" ;;
     X11/*) xdotool windowminimize "$xid" ;;
+    WAYLAND/) sway_move 3000 3000 ;;
     esac
 }
 restore() {
@@ -109,9 +114,10 @@ restore() {
     WIN32/*) wm_state "$xid" 1 ;;
     X11/) wm_state "$xid" 1 && xdotool windowmap "$xid" ;;
     X11/*) xdotool windowactivate "$xid" ;;
+    WAYLAND/) sway_move "$WX" "$WY" ;;
     esac
 }
-[[ $backend == X11 ]] || wm_state "$xid" 1
+[[ $backend != WIN32 ]] || wm_state "$xid" 1
 sleep 0.5
 minimise
 sleep 1

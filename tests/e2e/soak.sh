@@ -53,6 +53,14 @@ X11)
         echo "files $(find "/proc/$demo_pid/fd" -mindepth 1 | wc -l)"
     }
     ;;
+WAYLAND)
+    # The compositor keeps no count of a client's objects that it shows;
+    # what the process holds of the system is its descriptors and mappings.
+    held() {
+        echo "files $(find "/proc/$demo_pid/fd" -mindepth 1 | wc -l)"
+        echo "mappings $(wc -l <"/proc/$demo_pid/maps")"
+    }
+    ;;
 esac
 
 demo_start

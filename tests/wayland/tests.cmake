@@ -1,1 +1,30 @@
-# placeholder
+# The Wayland build's tests on a private headless sway (tools/wayland-up):
+# the same end-to-end scripts as the other builds (TW_BACKEND=WAYLAND), with
+# keys and the pointer through the compositor's virtual-input protocols
+# (tools/wl-input) and screenshots through grim.
+set(TW_PROTOCOL_TOOL_SOURCES)
+tw_wayland_protocol(virtual-keyboard-unstable-v1 TW_PROTOCOL_TOOL_SOURCES)
+tw_wayland_protocol(wlr-virtual-pointer-unstable-v1 TW_PROTOCOL_TOOL_SOURCES)
+add_executable(wl-input ${TW_ROOT}/tools/wl-input/wl_input.cpp ${TW_PROTOCOL_TOOL_SOURCES})
+target_include_directories(wl-input PRIVATE ${tw_protocol_out})
+target_link_libraries(wl-input PRIVATE wayland-client xkbcommon)
+
+file(GLOB TW_E2E_TESTS CONFIGURE_DEPENDS ${TW_ROOT}/tests/e2e/*.sh)
+set(dir ${CMAKE_BINARY_DIR}/e2e-wl)
+add_test(NAME e2e.wl.up COMMAND ${TW_ROOT}/tools/wayland-up ${dir})
+set_tests_properties(e2e.wl.up PROPERTIES FIXTURES_SETUP e2e-wl TIMEOUT 60)
+add_test(NAME e2e.wl.down COMMAND ${TW_ROOT}/tools/wayland-down ${dir})
+set_tests_properties(e2e.wl.down PROPERTIES FIXTURES_CLEANUP e2e-wl)
+set(tw_e2e_environment
+  TW_BACKEND=WAYLAND TW_DEMO=$<TARGET_FILE:tarnwick-demo> TW_SOURCE=${TW_ROOT} TW_BUILD=${CMAKE_BINARY_DIR}
+  TW_WINE_DIR=${dir})
+# The compositor is itself the window manager: scripts that need another
+# (NAME.wm.sh) have no run here.
+foreach(script ${TW_E2E_TESTS})
+  get_filename_component(name ${script} NAME_WE)
+  if(NOT script MATCHES "\\.wm\\.sh$")
+    add_test(NAME e2e.${name} COMMAND bash ${script})
+    set_tests_properties(e2e.${name} PROPERTIES
+      FIXTURES_REQUIRED e2e-wl RESOURCE_LOCK e2e-wl TIMEOUT 600 ENVIRONMENT "${tw_e2e_environment}")
+  endif()
+endforeach()
