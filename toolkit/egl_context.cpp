@@ -59,24 +59,39 @@ void tw_egl_choose(int mode) {
     tw_egl_read_config();
 }
 
-// NOTE: eglChooseConfig sorts deeper colour first among the configurations
-// that meet the bounds, so a request for 8-bit channels returned a 10-bit
-// configuration first on Mesa (40 matched, under sway and weston); the GLX
-// layer's visual is 8 bits a channel. Of the configurations that meet the
-// bounds the first with exactly 8-bit red, green and blue is taken.
-static EGLConfig tw_egl_first_8_bit(const EGLint *list) {
+// NOTE: eglChooseConfig orders the configurations that meet the bounds
+// otherwise than glXChooseFBConfig does, so the same request got another
+// framebuffer on Mesa: 8-bit channels asked for gave a 10-bit configuration
+// first (40 matched, under sway and weston), and a depth buffer of 16 bits
+// or more gave 16 where GLX gives 32 (EGL sorts shallower depth first, GLX
+// deeper), which moved a few edge pixels of the demo against the X11
+// build's (1 to 6 in the oracle's shots). So of the configurations that
+// meet the bounds, in EGL's order, the first with exactly 8-bit red, green
+// and blue is taken, and where a depth buffer was asked for, the first of
+// the deepest: the GLX layer's choice (which without the request, as EGL,
+// has none).
+static EGLConfig tw_egl_glx_like(const EGLint *list, bool deepest) {
     TwEgl &e = tw.egl;
     EGLConfig configs[256];
     EGLint count = 0;
     if (!eglChooseConfig(e.display, list, configs, 256, &count) || count < 1) return nullptr;
+    EGLConfig chosen = nullptr;
+    EGLint chosen_depth = -1;
     for (EGLint i = 0; i < count; ++i) {
-        EGLint r = 0, g = 0, b = 0;
-        eglGetConfigAttrib(e.display, configs[i], EGL_RED_SIZE, &r);
-        eglGetConfigAttrib(e.display, configs[i], EGL_GREEN_SIZE, &g);
-        eglGetConfigAttrib(e.display, configs[i], EGL_BLUE_SIZE, &b);
-        if (r == 8 && g == 8 && b == 8) return configs[i];
+        auto get = [&](EGLint attribute) {
+            EGLint value = 0;
+            eglGetConfigAttrib(e.display, configs[i], attribute, &value);
+            return value;
+        };
+        if (get(EGL_RED_SIZE) != 8 || get(EGL_GREEN_SIZE) != 8 || get(EGL_BLUE_SIZE) != 8) continue;
+        if (!deepest) return configs[i];
+        EGLint depth = get(EGL_DEPTH_SIZE);
+        if (depth > chosen_depth) {
+            chosen = configs[i];
+            chosen_depth = depth;
+        }
     }
-    return nullptr;
+    return chosen;
 }
 
 // The same lower bounds as the GLX layer. Only the sample count is ever
@@ -105,7 +120,7 @@ static EGLConfig tw_egl_choose_config(int mode) {
     list[n] = EGL_NONE;
 
     for (;;) {
-        EGLConfig chosen = tw_egl_first_8_bit(list);
+        EGLConfig chosen = tw_egl_glx_like(list, (mode & TW_MODE_DEPTH) != 0);
         if (chosen) return chosen;
         if (samples_at < 0 || list[samples_at + 1] == 0) return nullptr;
         list[samples_at + 1] /= 2;

@@ -28,3 +28,20 @@ foreach(script ${TW_E2E_TESTS})
       FIXTURES_REQUIRED e2e-wl RESOURCE_LOCK e2e-wl TIMEOUT 600 ENVIRONMENT "${tw_e2e_environment}")
   endif()
 endforeach()
+
+# The oracle: the X11 build's demo (the linux preset's, named by TW_X11_DEMO
+# and built before this one by tools/test-all) on an Xvfb of its own against
+# this build's on the compositor, shot for shot. Without it there is nothing
+# to compare with, and no test.
+set(TW_X11_DEMO "" CACHE FILEPATH "tarnwick-demo of the X11 (linux preset) build, for the Wayland oracle")
+if(TW_X11_DEMO)
+  set(xdir ${CMAKE_BINARY_DIR}/oracle-x)
+  add_test(NAME oracle.x.up COMMAND ${TW_ROOT}/tools/wine-up --x-only ${xdir})
+  set_tests_properties(oracle.x.up PROPERTIES FIXTURES_SETUP oracle-x TIMEOUT 60)
+  add_test(NAME oracle.x.down COMMAND ${TW_ROOT}/tools/wine-down ${xdir})
+  set_tests_properties(oracle.x.down PROPERTIES FIXTURES_CLEANUP oracle-x)
+  add_test(NAME oracle.x11 COMMAND ${TW_ROOT}/tests/oracle/wayland.sh ${TW_X11_DEMO} $<TARGET_FILE:tarnwick-demo>)
+  set_tests_properties(oracle.x11 PROPERTIES
+    FIXTURES_REQUIRED "oracle-x;e2e-wl" RESOURCE_LOCK e2e-wl TIMEOUT 600
+    ENVIRONMENT "TW_X_DIR=${xdir};TW_WL_DIR=${dir};TW_SOURCE=${TW_ROOT};TW_BUILD=${CMAKE_BINARY_DIR}")
+endif()
