@@ -20,15 +20,21 @@ void tw_platform_fullscreen() {
 
 // NOTE: the new size comes back as a configure some time later, where
 // Windows sends WM_SIZE before SetWindowPos returns; sway 1.7 answered
-// within a few milliseconds. The answer is waited for, at most 200 ms, on
-// the window's queue alone, so the resize callback runs nested in the call
-// as on Windows; an answer after the bound arrives in the loop.
+// within a millisecond, first with the state and then, once the client had
+// committed its ack, with the size. The answer is waited for, at most
+// 200 ms in all, on the window's queue alone, so the resize callback runs
+// nested in the call as on Windows; an answer after the bound arrives in
+// the loop.
 static void tw_wl_await_fullscreen(int fullscreen) {
     TwWayland &p = tw.wl;
+    const int bound_ms = 200;
+    long long start = tw_wl_now_ms();
     p.awaited_fullscreen = fullscreen;
     p.answered = 0;
-    tw_wl_pump_window(&p.answered, 200);
+    tw_wl_pump_window(&p.answered, bound_ms);
     p.awaited_fullscreen = -1;
+    long long left = bound_ms - (tw_wl_now_ms() - start);
+    if (p.answered && left > 0) tw_wl_sync_window(static_cast<int>(left));
 }
 
 // The size is a client size, as twOpenWindow's is. Leaving fullscreen asks

@@ -105,6 +105,8 @@ struct TwWayland {
 int tw_wl_pump(int timeout_ms);
 // Dispatches the window's queue until `done` is nonzero or `bound_ms` passed.
 void tw_wl_pump_window(const int *done, int bound_ms);
+void tw_wl_sync_window(int bound_ms);  // until the compositor answered all before
+long long tw_wl_now_ms();  // the monotonic clock
 void tw_wl_apply_size(int width, int height);  // the client area now has this size
 [[noreturn]] void tw_wl_connection_lost();
 

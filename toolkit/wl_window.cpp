@@ -85,6 +85,17 @@ static void tw_wl_sync_done(void *done, wl_callback *callback, uint32_t) {
 }
 static const wl_callback_listener tw_wl_sync_listener = {tw_wl_sync_done};
 
+// Waits on the window's queue until the compositor has answered everything
+// sent before, or bound_ms passed (-1: without limit).
+void tw_wl_sync_window(int bound_ms) {
+    TwWayland &p = tw.wl;
+    int done = 0;
+    wl_callback *sync = wl_display_sync(p.display);
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(sync), p.window_queue);
+    wl_callback_add_listener(sync, &tw_wl_sync_listener, &done);
+    tw_wl_pump_window(&done, bound_ms);
+}
+
 // Windows shows a window synchronously, black until its first frame, and
 // X maps one in its background colour; a Wayland surface shows nothing
 // until it has a buffer. So a cleared one (the context's own clear colour,
@@ -94,11 +105,7 @@ static void tw_wl_show_first_frame() {
     TwWayland &p = tw.wl;
     glClear(GL_COLOR_BUFFER_BIT);
     tw_egl_swap_buffers();
-    int done = 0;
-    wl_callback *sync = wl_display_sync(p.display);
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(sync), p.window_queue);
-    wl_callback_add_listener(sync, &tw_wl_sync_listener, &done);
-    tw_wl_pump_window(&done, -1);
+    tw_wl_sync_window(-1);
     if (p.surface) tw_event_visibility(1);
 }
 
@@ -116,6 +123,12 @@ static void tw_wl_toplevel_configure(void *, xdg_toplevel *, int32_t width, int3
         if (state[i] == XDG_TOPLEVEL_STATE_FULLSCREEN) p.configure_fullscreen = 1;
 }
 
+// NOTE: the ack takes effect with the surface's next commit, and sway 1.7
+// waits for it: asked for fullscreen, it sent the state at the old size and
+// the output's size only once the client had committed (WAYLAND_DEBUG=1 on
+// the placement case); a program that draws nothing would never have
+// heard it. So the ack is committed at once once the window has its
+// buffer; the frame after it commits the buffer of the new size.
 static void tw_wl_xdg_surface_configure(void *, xdg_surface *surface, uint32_t serial) {
     TwWayland &p = tw.wl;
     xdg_surface_ack_configure(surface, serial);
@@ -124,6 +137,7 @@ static void tw_wl_xdg_surface_configure(void *, xdg_surface *surface, uint32_t s
     bool chosen = p.configure_width > 0 && p.configure_height > 0;
     tw_wl_apply_size(chosen ? tw_wl_length(p.configure_width) : p.wanted_width,
                      chosen ? tw_wl_length(p.configure_height) : p.wanted_height);
+    if (p.egl_window) wl_surface_commit(p.surface);
 }
 
 // The buffer takes the size with the next swap, which commits it.
@@ -251,7 +265,7 @@ int tw_wl_pump(int timeout_ms) {
     return handled + tw_wl_dispatch_queued();
 }
 
-static long long tw_wl_now_ms() {
+long long tw_wl_now_ms() {
     timespec now = {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;

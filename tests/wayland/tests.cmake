@@ -45,3 +45,17 @@ if(TW_X11_DEMO)
     FIXTURES_REQUIRED "oracle-x;e2e-wl" RESOURCE_LOCK e2e-wl TIMEOUT 600
     ENVIRONMENT "TW_X_DIR=${xdir};TW_WL_DIR=${dir};TW_SOURCE=${TW_ROOT};TW_BUILD=${CMAKE_BINARY_DIR}")
 endif()
+
+# The backend's own cases on the same compositor, one run each.
+add_executable(wayland_session_test ${TW_ROOT}/tests/wayland/session_test.cpp)
+target_link_libraries(wayland_session_test PRIVATE tarnwick tw_internals)
+foreach(case keys layout repeat focus pointer close no-close placement)
+  add_test(NAME wayland.${case} COMMAND ${TW_ROOT}/tests/wayland/in-session $<TARGET_FILE:wayland_session_test> ${case})
+  set_tests_properties(wayland.${case} PROPERTIES
+    FIXTURES_REQUIRED e2e-wl RESOURCE_LOCK e2e-wl TIMEOUT 60
+    ENVIRONMENT "TW_WL_INPUT=$<TARGET_FILE:wl-input>;TW_WL_SESSION=${dir}")
+endforeach()
+
+# The program without a compositor, at rest, and when its compositor goes.
+add_test(NAME wayland.life COMMAND bash ${TW_ROOT}/tests/wayland/life.sh $<TARGET_FILE:tarnwick-demo>)
+set_tests_properties(wayland.life PROPERTIES TIMEOUT 120 ENVIRONMENT "TW_SOURCE=${TW_ROOT}")

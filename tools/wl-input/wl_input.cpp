@@ -11,9 +11,12 @@
 //   type TEXT            UTF-8 text, one key each; a character the keymap
 //                        lacks goes on a spare key bound for it, as xdotool
 //                        does on X
+//   layout NAME          the keyboard's layout from now on (us, fr, de...),
+//                        as setxkbmap changes it on X
 //
-// The keyboard has the US layout of the evdev rules, so the compositor's
-// clients see real key positions (KEY_A is 'a'), as XTest gives on X.
+// The keyboard starts with the US layout of the evdev rules, so the
+// compositor's clients see real key positions (KEY_A is 'a'), as XTest
+// gives on X; key names are looked up in the layout of the moment.
 #include <linux/input-event-codes.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -43,7 +46,7 @@ zwp_virtual_keyboard_v1 *keyboard;
 int output_width = 0, output_height = 0;
 
 xkb_context *context;
-xkb_keymap *us_keymap;
+xkb_keymap *us_keymap;  // the layout asked for (US at the start)
 xkb_keymap *keymap;  // the one the compositor has now
 xkb_state *state;
 uint32_t sent_mods[4] = {~0u, ~0u, ~0u, ~0u};
@@ -150,6 +153,10 @@ bool keys_of(const std::string &spec, std::vector<xkb_keycode_t> *out) {
     for (;;) {
         size_t plus = spec.find('+', start);
         std::string part = spec.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+        if (plus == std::string::npos && modifier_key(part)) {
+            out->push_back(modifier_key(part));  // a modifier alone: keydown shift
+            return true;
+        }
         if (plus == std::string::npos) {
             xkb_keysym_t sym = xkb_keysym_from_name(part.c_str(), XKB_KEYSYM_NO_FLAGS);
             if (sym == XKB_KEY_NoSymbol) sym = xkb_keysym_from_name(part.c_str(), XKB_KEYSYM_CASE_INSENSITIVE);
@@ -220,6 +227,11 @@ bool type_text(const std::string &text) {
     return true;
 }
 
+xkb_keymap *layout_keymap(const char *layout) {
+    xkb_rule_names names = {"evdev", "pc105", layout, "", ""};
+    return xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+}
+
 uint32_t button_code(int n) {
     switch (n) {
     case 1: return BTN_LEFT;
@@ -272,6 +284,14 @@ bool run(const std::string &line) {
         return true;
     }
     if (verb == "type") return type_text(rest);
+    if (verb == "layout") {
+        xkb_keymap *map = layout_keymap(rest.c_str());
+        if (!map) return false;
+        send_keymap(map);
+        xkb_keymap_unref(us_keymap);
+        us_keymap = map;
+        return true;
+    }
     return false;
 }
 
@@ -294,8 +314,7 @@ int main() {
     pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointer_manager, seat);
     keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboard_manager, seat);
     context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    xkb_rule_names names = {"evdev", "pc105", "us", "", ""};
-    us_keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    us_keymap = layout_keymap("us");
     if (!us_keymap) {
         fprintf(stderr, "wl-input: no US keymap\n");
         return 1;
