@@ -55,11 +55,10 @@ X11)
     ;;
 WAYLAND)
     # The compositor keeps no count of a client's objects that it shows;
-    # what the process holds of the system is its descriptors and mappings.
-    held() {
-        echo "files $(find "/proc/$demo_pid/fd" -mindepth 1 | wc -l)"
-        echo "mappings $(wc -l <"/proc/$demo_pid/maps")"
-    }
+    # what the process holds of the system is its descriptors (its memory
+    # mappings are no count to keep: Mesa maps and unmaps its buffers as it
+    # draws, 426 then 425 in one run).
+    held() { echo "files $(find "/proc/$demo_pid/fd" -mindepth 1 | wc -l)"; }
     ;;
 esac
 

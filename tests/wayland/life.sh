@@ -39,7 +39,9 @@ expect_end() {
     wait "$pid" || status=$?
     pid=
     ((status == want_status)) || fail "$what: status $status, expected $want_status"
-    [[ $(cat "$dir/stderr") == "$want" ]] || fail "$what: standard error \"$(head -c 300 "$dir/stderr")\", expected \"$want\""
+    # Byte for byte, the line's end included.
+    cmp -s <(printf '%s\n' "$want") "$dir/stderr" ||
+        fail "$what: standard error \"$(head -c 300 "$dir/stderr")\", expected \"$want\" and a newline"
     echo "$what: status $status, \"$want\""
 }
 

@@ -305,7 +305,10 @@ void case_pointer() {
         snprintf(command, sizeof command, "move %d %d", x0 + x, y0 + y);
         input(command);
     };
-    input("move 5 5");  // outside the window: the pointer device appears
+    // Outside the window first: the pointer device appears, and wherever an
+    // earlier client left the pointer, it is not over this window.
+    input("move 5 5");
+    events.clear();
     move(10, 10);
     move(20, 30);
     input("down 1");
