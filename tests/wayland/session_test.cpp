@@ -3,6 +3,7 @@
 // and swaymsg. One case per run: the program's argument names it, and its
 // exit status is the number of failed checks.
 //   session_test keys|layout|repeat|focus|pointer|close|no-close|placement
+//   session_test format MODE RED GREEN BLUE ALPHA DEPTH STENCIL SAMPLES SRGB
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -203,6 +204,10 @@ void case_keys() {
     input("key KP_Enter");
     input("key Return");
     input("key shift+1");
+    input("key KP_End");   // Num Lock off: the keypad's navigation
+    input("key Num_Lock");
+    input("key KP_End");   // the same key with Num Lock on: its digit
+    input("key Num_Lock");
     EXPECT_EVENTS({
         "key 97 phys 0x04 mods 0", "char U+0061", "key up 97 phys 0x04 mods 0",
         "key 16 phys 0xE1 mods 1", "key 97 phys 0x04 mods 1", "char U+0041",
@@ -217,6 +222,10 @@ void case_keys() {
         "key 13 phys 0x28 mods 0", "char U+000D", "key up 13 phys 0x28 mods 0",
         "key 16 phys 0xE1 mods 1", "key 49 phys 0x1E mods 1", "char U+0021",
         "key up 16 phys 0xE1 mods 0", "key up 49 phys 0x1E mods 0",
+        "special 65367 phys 0x59 mods 0", "special up 65367 phys 0x59 mods 0",
+        "key 144 phys 0x53 mods 0", "key up 144 phys 0x53 mods 0",
+        "key 97 phys 0x59 mods 0", "char U+0031", "key up 97 phys 0x59 mods 0",
+        "key 144 phys 0x53 mods 0", "key up 144 phys 0x53 mods 0",
     });
 }
 
@@ -382,6 +391,30 @@ void case_placement() {
     CHECK_EQ(twQuery(TWQ_CONTENT_SCALE), 100);
 }
 
+// The framebuffer a display mode gets, as twQuery tells it: the case's
+// arguments are the mode and the expected red, green, blue, alpha, depth,
+// stencil, samples and sRGB (those the GLX layer gets on the same Mesa).
+int format_args[9];
+void case_format() {
+    int argc = 1;
+    char name[] = "session_test";
+    char *argv[] = {name, nullptr};
+    twInit(&argc, argv);
+    twSetWindowSize(64, 64);
+    twSetDisplayMode(format_args[0]);
+    twOpenWindow("tarnwick format");
+    const int keys[8] = {TWQ_RED_BITS,   TWQ_GREEN_BITS,   TWQ_BLUE_BITS, TWQ_ALPHA_BITS,
+                         TWQ_DEPTH_BITS, TWQ_STENCIL_BITS, TWQ_SAMPLES,   TWQ_SRGB};
+    for (int i = 0; i < 8; ++i) {
+        if (twQuery(keys[i]) == format_args[i + 1]) continue;
+        ++failures;
+        printf("mode %d: query %d is %d, expected %d\n", format_args[0], keys[i], twQuery(keys[i]),
+               format_args[i + 1]);
+    }
+    CHECK_EQ(twQuery(TWQ_DOUBLE_BUFFERED), 1);
+    CHECK_EQ(twQuery(TWQ_RGBA), 1);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -395,6 +428,12 @@ int main(int argc, char **argv) {
         {"focus", case_focus},     {"pointer", case_pointer},   {"close", case_close},
         {"no-close", case_no_close}, {"placement", case_placement},
     };
+    if (argc == 11 && strcmp(argv[1], "format") == 0) {
+        for (int i = 0; i < 9; ++i) format_args[i] = atoi(argv[i + 2]);
+        case_format();
+        printf("format: %d failures\n", failures);
+        return failures > 255 ? 255 : failures;
+    }
     for (const auto &c : cases) {
         if (argc != 2 || strcmp(argv[1], c.name) != 0) continue;
         c.run();

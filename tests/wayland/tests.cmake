@@ -59,3 +59,23 @@ endforeach()
 # The program without a compositor, at rest, and when its compositor goes.
 add_test(NAME wayland.life COMMAND bash ${TW_ROOT}/tests/wayland/life.sh $<TARGET_FILE:tarnwick-demo>)
 set_tests_properties(wayland.life PROPERTIES TIMEOUT 120 ENVIRONMENT "TW_SOURCE=${TW_ROOT}")
+
+# Display modes and the framebuffer each gets: what the GLX layer gets for
+# the same mode on the same Mesa (tests/x11 on Xvfb), channel for channel.
+# name, mode, then red green blue alpha depth stencil samples sRGB.
+set(tw_formats
+  "double 2 8 8 8 0 0 0 0 0"
+  "depth 18 8 8 8 0 32 0 0 0"
+  "alpha 26 8 8 8 8 32 0 0 0"
+  "stencil 50 8 8 8 0 24 8 0 0"
+  "multisample 274 8 8 8 0 32 0 4 0"
+  "srgb 530 8 8 8 0 32 0 0 1"
+  "multisample-srgb 786 8 8 8 0 32 0 4 1")
+foreach(row ${tw_formats})
+  separate_arguments(fields UNIX_COMMAND "${row}")
+  list(POP_FRONT fields name)
+  add_test(NAME wayland.format.${name}
+    COMMAND ${TW_ROOT}/tests/wayland/in-session $<TARGET_FILE:wayland_session_test> format ${fields})
+  set_tests_properties(wayland.format.${name} PROPERTIES
+    FIXTURES_REQUIRED e2e-wl RESOURCE_LOCK e2e-wl TIMEOUT 60 ENVIRONMENT "TW_WL_SESSION=${dir}")
+endforeach()
