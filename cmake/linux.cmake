@@ -3,12 +3,6 @@
 # the Windows build; and the backend's tests on real X servers.
 set(TW_ROOT ${PROJECT_SOURCE_DIR})
 
-set(TW_X11_SOURCES
-  toolkit/x11_init.cpp
-  toolkit/x11_window.cpp
-  toolkit/x11_input.cpp
-  toolkit/x11_placement.cpp
-  toolkit/glx_context.cpp)
 set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES})
 # Plain library names, so that the package files and tarnwick.pc name them
 # as a user's own link line would (libGL is the distribution's dispatcher).

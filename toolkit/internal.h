@@ -7,8 +7,9 @@
 // of the backend's, which the chosen backend's header declares as
 // TW_PLATFORM_STATE, its type and a member named for the backend, so that
 // code reads tw.win32.hwnd or tw.x11.display. The build picks the backend:
-// TW_BACKEND_WIN32, TW_BACKEND_X11, TW_BACKEND_WAYLAND, or TW_BACKEND_HEADER
-// naming the header of a backend kept outside toolkit/.
+// TW_BACKEND_WIN32, TW_BACKEND_X11, TW_BACKEND_WAYLAND, TW_BACKEND_LINUX (the
+// last two, chosen at run time), or TW_BACKEND_HEADER naming the header of a
+// backend kept outside toolkit/.
 #ifndef TARNWICK_INTERNAL_H
 #define TARNWICK_INTERNAL_H
 
@@ -20,6 +21,8 @@
 #include "x11_platform.h"
 #elif defined(TW_BACKEND_WAYLAND)
 #include "wl_platform.h"
+#elif defined(TW_BACKEND_LINUX)
+#include "linux_platform.h"
 #elif defined(TW_BACKEND_HEADER)
 #include TW_BACKEND_HEADER
 #else

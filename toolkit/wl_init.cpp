@@ -17,12 +17,16 @@ static void tw_wl_global_remove(void *, wl_registry *, uint32_t name);
 static const wl_registry_listener tw_wl_registry_listener = {tw_wl_global, tw_wl_global_remove};
 static void tw_wl_open_compose();
 
+void tw_platform_init() {
+    if (!tw_wl_connect()) tw_fatal("Failed to connect to the Wayland display\n");
+}
+
 // Two round trips: the first announces the globals, the second brings what
 // the bound ones say at once (the outputs' modes, the seat's devices).
-void tw_platform_init() {
+bool tw_wl_connect() {
     TwWayland &p = tw.wl;
     p.display = wl_display_connect(nullptr);
-    if (!p.display) tw_fatal("Failed to connect to the Wayland display\n");
+    if (!p.display) return false;
     p.registry = wl_display_get_registry(p.display);
     wl_registry_add_listener(p.registry, &tw_wl_registry_listener, nullptr);
     if (wl_display_roundtrip(p.display) < 0 || wl_display_roundtrip(p.display) < 0)
@@ -31,6 +35,7 @@ void tw_platform_init() {
     p.xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     tw_wl_open_compose();
     p.repeat_fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    return true;
 }
 
 // The compose sequences of the user's locale, as the environment names it;

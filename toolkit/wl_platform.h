@@ -99,6 +99,8 @@ struct TwWayland {
     TwWayland wl;         \
     TwEgl egl
 
+// The connection and the globals; false when no compositor answers.
+bool tw_wl_connect();
 // The loop's wait: dispatches what is queued, else reads the display (and
 // the repeat timer) for up to timeout_ms (-1: without limit). The count of
 // events dispatched, 0 when the time ran out.

@@ -2,12 +2,7 @@
 # the same end-to-end scripts as the other builds (TW_BACKEND=WAYLAND), with
 # keys and the pointer through the compositor's virtual-input protocols
 # (tools/wl-input) and screenshots through grim.
-set(TW_PROTOCOL_TOOL_SOURCES)
-tw_wayland_protocol(virtual-keyboard-unstable-v1 TW_PROTOCOL_TOOL_SOURCES)
-tw_wayland_protocol(wlr-virtual-pointer-unstable-v1 TW_PROTOCOL_TOOL_SOURCES)
-add_executable(wl-input ${TW_ROOT}/tools/wl-input/wl_input.cpp ${TW_PROTOCOL_TOOL_SOURCES})
-target_include_directories(wl-input PRIVATE ${tw_protocol_out})
-target_link_libraries(wl-input PRIVATE wayland-client xkbcommon)
+include(${TW_ROOT}/tests/wayland/tools.cmake)
 
 file(GLOB TW_E2E_TESTS CONFIGURE_DEPENDS ${TW_ROOT}/tests/e2e/*.sh)
 set(dir ${CMAKE_BINARY_DIR}/e2e-wl)
