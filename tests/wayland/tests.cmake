@@ -74,3 +74,15 @@ foreach(row ${tw_formats})
   set_tests_properties(wayland.format.${name} PROPERTIES
     FIXTURES_REQUIRED e2e-wl RESOURCE_LOCK e2e-wl TIMEOUT 60 ENVIRONMENT "TW_WL_SESSION=${dir}")
 endforeach()
+
+# Modes EGL cannot give (colour index, stereo) end as GLX ends them on Mesa.
+foreach(row "index 3" "stereo 66")
+  separate_arguments(fields UNIX_COMMAND "${row}")
+  list(GET fields 0 name)
+  list(GET fields 1 mode)
+  add_test(NAME wayland.format.${name}
+    COMMAND ${TW_ROOT}/tests/wayland/in-session $<TARGET_FILE:wayland_session_test> format ${mode} 0 0 0 0 0 0 0 0)
+  set_tests_properties(wayland.format.${name} PROPERTIES
+    FIXTURES_REQUIRED e2e-wl RESOURCE_LOCK e2e-wl TIMEOUT 60 ENVIRONMENT "TW_WL_SESSION=${dir}"
+    PASS_REGULAR_EXPRESSION "^Failed to find suitable pixel format\n$")
+endforeach()
