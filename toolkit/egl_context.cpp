@@ -150,12 +150,14 @@ static void tw_egl_read_config() {
     tw.srgb = 0;
 }
 
-// NOTE: Mesa's Wayland surfaces wait in eglSwapBuffers for the compositor's
-// frame event of the last frame when the swap interval is 1, and a
-// compositor sends none for a surface it does not show: a draw after the
-// window was hidden would block the loop, and with it every event, until the
-// window is shown again. Swapping at interval 0 never waits for the
-// compositor, as the GLX layer never does on a server without swap control.
+// NOTE: at swap interval 1 Mesa's Wayland surfaces wait in eglSwapBuffers
+// for the compositor's frame event of the frame before, and a compositor
+// sends none for a surface it does not show: the spinning demo hidden in
+// sway's scratchpad slept in that wait (0 CPU, in poll) and did not take
+// the compositor's close until it was shown again. Swapping at interval 0
+// never waits for the compositor, as the GLX layer never does on a server
+// without swap control; hidden, the demo then kept drawing (and closed at
+// once), as a minimised window does on Windows.
 void tw_egl_create_context(void *native_window) {
     TwEgl &e = tw.egl;
     bool srgb = (tw.display_mode & TW_MODE_SRGB) && e.srgb_known;

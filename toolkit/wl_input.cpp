@@ -310,8 +310,9 @@ static void tw_wl_pointer_button(void *, wl_pointer *, uint32_t, uint32_t, uint3
 // (axis_discrete, or axis_value120 in 120ths from version 8), all before the
 // frame that ends the pointer's event; the notches win. A positive value is
 // down or right; the toolkit's vertical wheel is positive away from the user.
-// NOTE: a distance without notches (a touchpad) is 10 units a notch's worth
-// under sway and weston, so 12 units of 120 each.
+// A distance without notches (a touchpad, a wheel of a compositor before
+// version 5) counts 12 per unit, 10 units to the notch: a choice of the
+// toolkit's, where the notch is the platform's unit everywhere else.
 static void tw_wl_deliver_wheel() {
     TwWayland &p = tw.wl;
     int vertical = p.wheel_discrete[0] ? p.wheel_discrete[0] : p.wheel[0];
