@@ -28,3 +28,5 @@ include(GoogleTest)
 include(${TW_ROOT}/tests/core/core.cmake)
 
 include(${TW_ROOT}/tests/wayland/tests.cmake)
+
+include(${TW_ROOT}/bench/wayland.cmake OPTIONAL)
