@@ -15,6 +15,7 @@ endif()
 add_executable(tarnwick_frame_bench EXCLUDE_FROM_ALL
   ${CMAKE_SOURCE_DIR}/bench/frame_bench.cpp ${CMAKE_SOURCE_DIR}/bench/frame_sink.cpp
   ${CMAKE_SOURCE_DIR}/bench/null_gl.cpp ${CMAKE_SOURCE_DIR}/tests/sim/win32.cpp
+  ${CMAKE_SOURCE_DIR}/tests/sim/raw_input.cpp
   ${TW_TOOLKIT_SOURCES} ${TW_SHAPES_SOURCES} ${TW_DEMO_SOURCES})
 target_include_directories(tarnwick_frame_bench PRIVATE
   ${CMAKE_SOURCE_DIR}/tests/sim/include ${CMAKE_SOURCE_DIR}/tests/sim ${CMAKE_SOURCE_DIR}/toolkit

@@ -6,6 +6,11 @@
 add_executable(x11_floor ${TW_ROOT}/bench/x11_floor/x11_floor.cpp)
 target_link_libraries(x11_floor PRIVATE OpenGL::OpenGL OpenGL::GLX X11::X11)
 
+# The native core-context floor: examples/triangle's picture in a 3.3 core
+# context by bare GLX.
+add_executable(glx_core_floor ${TW_ROOT}/bench/core_floor/glx_core_floor.cpp)
+target_link_libraries(glx_core_floor PRIVATE OpenGL::OpenGL OpenGL::GLX X11::X11)
+
 add_executable(clearswap ${TW_ROOT}/bench/clearswap/clearswap.cpp)
 target_link_libraries(clearswap PRIVATE tarnwick)
 

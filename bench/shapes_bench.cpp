@@ -46,4 +46,7 @@ BENCHMARK(BM_Teapot);
 
 }  // namespace
 
+// Without the toolkit: a context with immediate mode, as the demo's.
+int tw_immediate_mode() { return 1; }
+
 BENCHMARK_MAIN();

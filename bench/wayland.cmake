@@ -8,3 +8,7 @@ target_link_libraries(wl_floor PRIVATE OpenGL EGL wayland-client wayland-egl)
 
 add_executable(clearswap ${TW_ROOT}/bench/clearswap/clearswap.cpp)
 target_link_libraries(clearswap PRIVATE tarnwick)
+
+# The swap counter of the end-to-end sessions (count_swaps) and the oracle.
+add_library(swapcount MODULE ${TW_ROOT}/bench/swapcount/egl_swapcount.c)
+target_link_libraries(swapcount PRIVATE ${CMAKE_DL_LIBS})

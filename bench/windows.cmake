@@ -15,6 +15,11 @@ add_executable(scene_fps ${CMAKE_SOURCE_DIR}/bench/scene_fps/scene_fps.cpp ${tw_
 target_include_directories(scene_fps PRIVATE ${CMAKE_SOURCE_DIR}/demo ${CMAKE_SOURCE_DIR}/shapes)
 target_link_libraries(scene_fps PRIVATE tarnwick)
 
+# The core-context floor: examples/triangle's picture in a 3.3 core context
+# by bare WGL.
+add_executable(wgl_core_floor ${CMAKE_SOURCE_DIR}/bench/core_floor/wgl_core_floor.cpp)
+target_link_libraries(wgl_core_floor PRIVATE opengl32 gdi32)
+
 add_executable(guires ${CMAKE_SOURCE_DIR}/bench/guires/guires.cpp)
 
 add_executable(keeper ${CMAKE_SOURCE_DIR}/bench/keeper.cpp)

@@ -3,7 +3,7 @@
 # the Windows build; and the backend's tests on real X servers.
 set(TW_ROOT ${PROJECT_SOURCE_DIR})
 
-set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES})
+set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES} ${TW_KEYMAP_SOURCES})
 # Plain library names, so that the package files and tarnwick.pc name them
 # as a user's own link line would (libGL is the distribution's dispatcher).
 set(TW_PLATFORM_LIBS GL X11)
@@ -27,6 +27,11 @@ include(${TW_ROOT}/tests/core/core.cmake)
 
 # The X11 backend's own tests, each on a private X server.
 include(${TW_ROOT}/tests/x11/tests.cmake)
+
+# The legacy keysyms' text is a table generated from this system's
+# keysymdef.h; it must be what the generator makes of it now.
+add_test(NAME keysym_table.current COMMAND sh -c
+  "'${TW_ROOT}/tools/keysym-table/make' | diff -u '${TW_ROOT}/toolkit/keysym_ucs.inc' -")
 
 # Sends a window the window manager's close, for the end-to-end scripts.
 add_executable(x11-close ${TW_ROOT}/tools/x11-close/x11_close.cpp)

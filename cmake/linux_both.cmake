@@ -20,7 +20,8 @@ set(TW_ROOT ${PROJECT_SOURCE_DIR})
 include(cmake/wayland_protocols.cmake)
 
 set(tw_operations platform_init platform_open_window platform_wait_event platform_poll_event
-  platform_swap_buffers platform_fullscreen platform_resize_window platform_content_scale)
+  platform_swap_buffers platform_get_proc platform_swap_interval platform_fullscreen
+  platform_resize_window platform_content_scale)
 set(tw_queries client_size screen_size window_pos)
 foreach(backend x11 wl)
   set(renames)
@@ -35,7 +36,7 @@ endforeach()
 set_source_files_properties(${TW_X11_SOURCES} PROPERTIES COMPILE_DEFINITIONS "${tw_x11_renames}")
 set_source_files_properties(${TW_WAYLAND_SOURCES} PROPERTIES COMPILE_DEFINITIONS "${tw_wl_renames}")
 
-set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES} ${TW_WAYLAND_SOURCES}
+set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES} ${TW_WAYLAND_SOURCES} ${TW_KEYMAP_SOURCES}
   ${TW_WAYLAND_PROTOCOL_SOURCES} toolkit/linux_platform.cpp)
 # libGL serves GL calls for GLX and EGL contexts alike (both dispatch
 # through libglvnd), so libOpenGL is not needed beside it.

@@ -54,6 +54,16 @@ void demo_button(int button, int state, int x, int y) {
     mouse_down[button] = state == 1 ? 1 : 0;
 }
 
+// Motion with none of the three buttons held: whatever the flags say, every
+// button is up. The toolkit reports no release outside the window, so a
+// drag released out there leaves its flag set, and the next drag with
+// another button would also act as that one (a right drag orbiting); the
+// pointer cannot come back to press again without moving over the window.
+// The position is left alone: a drag measures from its press.
+void demo_hover(int, int) {
+    for (int &down : mouse_down) down = 0;
+}
+
 // Half a degree of orbit per pixel with the left button, a tenth of a unit of
 // distance per pixel with the right; both at once do both.
 void demo_drag(int x, int y) {

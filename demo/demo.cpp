@@ -25,6 +25,7 @@ int demo_main(int argc, char **argv) {
     twOnKey(demo_key);
     twOnButton(demo_button);
     twOnDrag(demo_drag);
+    twOnHover(demo_hover);
     twOnDofMove(demo_dof_move);
     twOnDofTurn(demo_dof_turn);
     twOnDofButton(demo_dof_button);

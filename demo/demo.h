@@ -62,5 +62,6 @@ void quat_to_matrix(float m[16], const Quat *q);
 void demo_key(int key, int x, int y);
 void demo_button(int button, int state, int x, int y);
 void demo_drag(int x, int y);
+void demo_hover(int x, int y);
 
 #endif

@@ -17,10 +17,14 @@ static const float tw_teapot_step = 0.14285715f;
 static const float teapot_corner_u[2][4] = {{0, 0, 1, 1}, {1, 1, 0, 0}};
 static const float teapot_corner_v[4] = {0, 1, 1, 0};
 
+// The teapot's corners: 32 patches of 7 x 7 cells of 4.
+static const int tw_teapot_vertices = 32 * 7 * 7 * 4;
+
 // The control nets are modelled with z up; each patch is turned so that z
 // becomes the caller's y, rotated or mirrored into place, and lowered by half
 // the teapot's height so that it is centred on the origin.
 void twTeapot(float size) {
+    if (!tw_immediate_mode()) return;
     const float s = static_cast<float>(size * 0.5);
     const float ty = static_cast<float>(s * -1.575);
     for (int p = 0; p < 32; ++p) {
@@ -35,18 +39,56 @@ void twTeapot(float size) {
     }
 }
 
+template <typename Out>
+static void tw_teapot_cells(Out &out, const int *indices, int flipped, float scale);
 template <int N>
 static void tw_bezier_lanes(const Vec3 cp[16], const float *u, const float *v, Vec3 *out);
 static void tw_difference_normal(Vec3 *out, const Vec3 &a, const Vec3 &b, const Vec3 &e, const Vec3 &f);
 
+// The patches' corners as twTeapot sends them to the GL, in the modelling
+// frame: the caller applies each patch's placement, the part of the
+// transformation that twTeapot leaves to the GL's matrices.
+int twTeapotVertices(float size, float *out, int capacity) {
+    if (tw_buffer_takes(out, capacity, tw_teapot_vertices)) {
+        const float s = static_cast<float>(size * 0.5);
+        TwToBuffer buffer{out};
+        for (int p = 0; p < 32; ++p) tw_teapot_cells(buffer, teapot_patches[p], teapot_part_flip[p] < 0 ? 1 : 0, s);
+    }
+    return tw_teapot_vertices;
+}
+
+void tw_teapot_patch(const int *indices, int flipped, float scale) {
+    TwToGl gl;
+    tw_teapot_cells(gl, indices, flipped, scale);
+}
+
+// A patch is one GL_QUADS block in white; each corner gets its texture
+// coordinate, normal and position. A buffer stores the corners alone.
+static void tw_patch_open(TwToGl &) {
+    glBegin(GL_QUADS);
+    glColor3f(1, 1, 1);
+}
+static void tw_patch_close(TwToGl &) { glEnd(); }
+static void tw_patch_corner(TwToGl &, float u, float v, const float normal[3], float x, float y, float z) {
+    glTexCoord2f(u, v);
+    glNormal3fv(normal);
+    glVertex3f(x, y, z);
+}
+
+static void tw_patch_open(TwToBuffer &) {}
+static void tw_patch_close(TwToBuffer &) {}
+static void tw_patch_corner(TwToBuffer &out, float u, float v, const float normal[3], float x, float y, float z) {
+    tw_put_corner(out, x, y, z, normal[0], normal[1], normal[2], u, v);
+}
+
 // Each corner costs its point and, away from the two poles, the four points
 // of its difference normal. The twenty points of a cell are evaluated
 // together, then its corners are issued one by one.
-void tw_teapot_patch(const int *indices, int flipped, float scale) {
+template <typename Out>
+static void tw_teapot_cells(Out &out, const int *indices, int flipped, float scale) {
     Vec3 cp[16];
     for (int n = 0; n < 16; ++n) cp[n] = teapot_verts[indices[n]];
-    glBegin(GL_QUADS);
-    glColor3f(1, 1, 1);
+    tw_patch_open(out);
     float cell_u = 0;
     for (int a = 0; a < 7; ++a) {
         float cell_v = 0;
@@ -84,15 +126,13 @@ void tw_teapot_patch(const int *indices, int flipped, float scale) {
                     tw_difference_normal(&normal, p[4 + k], p[8 + k], p[12 + k], p[16 + k]);
                 }
                 const float n[3] = {normal.x, normal.y, normal.z};
-                glTexCoord2f(us[k], vs[k]);
-                glNormal3fv(n);
-                glVertex3f(point.x * scale, point.y * scale, point.z * scale);
+                tw_patch_corner(out, us[k], vs[k], n, point.x * scale, point.y * scale, point.z * scale);
             }
             cell_v = cell_v + tw_teapot_step;
         }
         cell_u = cell_u + tw_teapot_step;
     }
-    glEnd();
+    tw_patch_close(out);
 }
 
 void tw_bezier_point(Vec3 *out, const Vec3 cp[16], float u, float v) {

@@ -6,6 +6,11 @@ struct Vec3 {
     float x, y, z;
 };
 
+// Whether the toolkit's context has immediate mode: not in a core,
+// forward-compatible or ES context, where each shape draws nothing (defined
+// by the toolkit, toolkit/context.cpp).
+int tw_immediate_mode();
+
 // Sine and cosine of one angle in radians, computed together in more than
 // single precision and each rounded to float.
 void tw_sincos(float angle, float *sin_out, float *cos_out);
@@ -14,6 +19,37 @@ float tw_atan(float y);
 
 // The slanted side of a cone frustum standing on z = 0; twCone with r_top 0.
 void tw_tapered_cylinder(float r_bottom, float r_top, float height, int slices, int stacks);
+
+// Where a generator's corners go: to the GL as immediate-mode calls (the
+// drawing operations) or into a caller's buffer (the vertex-data ones). Each
+// generator is one template over the two, so that both forms compute every
+// number with the same code and cannot drift apart; the GL form compiles to
+// the plain immediate-mode loop, with nothing of the buffer left in it.
+struct TwToGl {};
+struct TwToBuffer {
+    float *next;  // where the next corner's 8 floats go
+};
+
+// The layout of one corner in a buffer: position, normal, texture coordinate.
+inline void tw_put_corner(TwToBuffer &out, float x, float y, float z, float nx, float ny, float nz, float s,
+                          float t) {
+    float *c = out.next;
+    c[0] = x;
+    c[1] = y;
+    c[2] = z;
+    c[3] = nx;
+    c[4] = ny;
+    c[5] = nz;
+    c[6] = s;
+    c[7] = t;
+    out.next = c + 8;
+}
+
+// Whether a buffer of `capacity` floats at `out` takes all of `vertices`
+// corners. A buffer either takes the whole shape or is left untouched.
+inline bool tw_buffer_takes(const float *out, int capacity, int vertices) {
+    return out != nullptr && vertices > 0 && capacity / 8 >= vertices;
+}
 
 // Teapot: tables and the patch evaluation behind twTeapot.
 // The tables' linker names carry the toolkit's prefix; the shapes' code

@@ -12,6 +12,8 @@ enum {
 };
 
 static bool tw_egl_has_extension(const char *name);
+static EGLContext tw_egl_create_requested_context();
+static bool tw_egl_es_asked() { return (tw.context_flags_asked & TW_CONTEXT_ES) != 0; }
 static EGLConfig tw_egl_choose_config(int mode);
 static void tw_egl_read_config();
 
@@ -35,16 +37,8 @@ void tw_egl_close_display() {
     e.display = EGL_NO_DISPLAY;
 }
 
-// Whole names only: one extension's name can be the start of another's.
 static bool tw_egl_has_extension(const char *name) {
-    const char *list = eglQueryString(tw.egl.display, EGL_EXTENSIONS);
-    size_t length = strlen(name);
-    for (const char *at = list; at && (at = strstr(at, name)) != nullptr; at += length) {
-        bool starts = at == list || at[-1] == ' ';
-        bool ends = at[length] == ' ' || at[length] == '\0';
-        if (starts && ends) return true;
-    }
-    return false;
+    return tw_extension_listed(eglQueryString(tw.egl.display, EGL_EXTENSIONS), name);
 }
 
 // EGL has neither colour-index buffers nor stereo: a mode asking for either
@@ -105,7 +99,7 @@ static EGLConfig tw_egl_choose_config(int mode) {
         list[n++] = value;
     };
     add(EGL_SURFACE_TYPE, EGL_WINDOW_BIT);
-    add(EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT);
+    add(EGL_RENDERABLE_TYPE, tw_egl_es_asked() ? EGL_OPENGL_ES2_BIT : EGL_OPENGL_BIT);
     add(EGL_COLOR_BUFFER_TYPE, EGL_RGB_BUFFER);
     add(EGL_BUFFER_SIZE, 8);
     if (mode & TW_MODE_ALPHA) add(EGL_ALPHA_SIZE, 4);
@@ -170,12 +164,84 @@ void tw_egl_create_context(void *native_window) {
     if (e.surface == EGL_NO_SURFACE) tw_fatal("Failed to find suitable pixel format\n");
     tw.srgb = srgb ? 1 : 0;
 
-    if (!eglBindAPI(EGL_OPENGL_API)) tw_fatal("Failed to create the OpenGL context\n");
-    e.context = eglCreateContext(e.display, e.config, EGL_NO_CONTEXT, nullptr);
-    if (e.context == EGL_NO_CONTEXT) tw_fatal("Failed to create the OpenGL context\n");
+    bool from_request = tw_context_requested();
+    if (!eglBindAPI(tw_egl_es_asked() ? EGL_OPENGL_ES_API : EGL_OPENGL_API))
+        tw_fatal(from_request ? "Failed to create the requested GL context\n"
+                              : "Failed to create the OpenGL context\n");
+    if (from_request) {
+        e.context = tw_egl_create_requested_context();
+        if (e.context == EGL_NO_CONTEXT) tw_fatal("Failed to create the requested GL context\n");
+    } else {
+        e.context = eglCreateContext(e.display, e.config, EGL_NO_CONTEXT, nullptr);
+        if (e.context == EGL_NO_CONTEXT) tw_fatal("Failed to create the OpenGL context\n");
+    }
     if (!eglMakeCurrent(e.display, e.surface, e.surface, e.context))
         tw_fatal("Failed to create the OpenGL context\n");
     eglSwapInterval(e.display, 0);
+    tw_context_made(from_request);
+}
+
+// The request in EGL_KHR_create_context's terms: the core's list has the
+// numbers GLX and WGL share, and EGL names the same things otherwise (the
+// flag bits alike); ES is an API to bind rather than a profile. Without the
+// extension, or the no-error one where that is asked, the request cannot be
+// made: no context.
+static EGLContext tw_egl_create_requested_context() {
+    TwEgl &e = tw.egl;
+    enum {
+        TW_EGL_CONTEXT_MAJOR_VERSION = 0x3098,
+        TW_EGL_CONTEXT_MINOR_VERSION = 0x30FB,
+        TW_EGL_CONTEXT_FLAGS_KHR = 0x30FC,
+        TW_EGL_CONTEXT_OPENGL_PROFILE_MASK = 0x30FD,
+        TW_EGL_CONTEXT_OPENGL_NO_ERROR_KHR = 0x31B3,
+        TW_ARB_CONTEXT_MAJOR_VERSION = 0x2091,
+        TW_ARB_CONTEXT_MINOR_VERSION = 0x2092,
+        TW_ARB_CONTEXT_FLAGS = 0x2094,
+        TW_ARB_CONTEXT_PROFILE_MASK = 0x9126,
+        TW_ARB_CONTEXT_NO_ERROR = 0x31B3,
+        TW_ARB_ES_PROFILE_BIT = 0x4,
+    };
+    if (!tw_egl_has_extension("EGL_KHR_create_context")) return EGL_NO_CONTEXT;
+    if ((tw.context_flags_asked & TW_CONTEXT_NO_ERROR) &&
+        !tw_egl_has_extension("EGL_KHR_create_context_no_error"))
+        return EGL_NO_CONTEXT;
+    int asked[TW_CONTEXT_ATTRIBUTE_INTS] = {};
+    int n = tw_context_attributes(asked);
+    EGLint list[TW_CONTEXT_ATTRIBUTE_INTS + 1] = {};
+    int m = 0;
+    for (int i = 0; i + 1 < n; i += 2) {
+        EGLint value = asked[i + 1];
+        EGLint attribute = EGL_NONE;
+        switch (asked[i]) {
+        case TW_ARB_CONTEXT_MAJOR_VERSION: attribute = TW_EGL_CONTEXT_MAJOR_VERSION; break;
+        case TW_ARB_CONTEXT_MINOR_VERSION: attribute = TW_EGL_CONTEXT_MINOR_VERSION; break;
+        case TW_ARB_CONTEXT_FLAGS: attribute = TW_EGL_CONTEXT_FLAGS_KHR; break;
+        case TW_ARB_CONTEXT_NO_ERROR: attribute = TW_EGL_CONTEXT_OPENGL_NO_ERROR_KHR; break;
+        case TW_ARB_CONTEXT_PROFILE_MASK:
+            value &= ~TW_ARB_ES_PROFILE_BIT;
+            if (value) attribute = TW_EGL_CONTEXT_OPENGL_PROFILE_MASK;
+            break;
+        }
+        if (attribute == EGL_NONE) continue;
+        list[m++] = attribute;
+        list[m++] = value;
+    }
+    list[m] = EGL_NONE;
+    return eglCreateContext(e.display, e.config, EGL_NO_CONTEXT, list);
+}
+
+// Any name EGL knows, GL's and EGL's own (EGL 1.5 hands out core functions
+// too).
+TwGLProc tw_egl_get_proc(const char *name) {
+    return reinterpret_cast<TwGLProc>(eglGetProcAddress(name));
+}
+
+// EGL clamps an interval to the configuration's range and has no negative
+// (adaptive) one.
+int tw_egl_swap_interval(int interval) {
+    TwEgl &e = tw.egl;
+    if (interval < 0 || e.surface == EGL_NO_SURFACE) return 0;
+    return eglSwapInterval(e.display, interval) ? 1 : 0;
 }
 
 void tw_egl_release_context() {

@@ -1,5 +1,7 @@
 // The framebuffer configuration and the GL context: GLX 1.3 configurations
-// where the server has them, the classic visual choice otherwise.
+// where the server has them, the classic visual choice otherwise; the
+// context asked for through GLX_ARB_create_context; GL function loading and
+// the swap interval.
 #include <string.h>
 
 #include "internal.h"
@@ -35,16 +37,10 @@ void tw_glx_choose(int mode) {
     tw_glx_read_config(srgb_known);
 }
 
-// Whole names only: one extension's name can be the start of another's.
+// The extensions that both the client library and the server have, the
+// ones a direct context can use.
 static bool tw_glx_has_extension(const char *name) {
-    const char *list = glXQueryExtensionsString(tw.x11.display, tw.x11.screen);
-    size_t length = strlen(name);
-    for (const char *at = list; at && (at = strstr(at, name)) != nullptr; at += length) {
-        bool starts = at == list || at[-1] == ' ';
-        bool ends = at[length] == ' ' || at[length] == '\0';
-        if (starts && ends) return true;
-    }
-    return false;
+    return tw_extension_listed(glXQueryExtensionsString(tw.x11.display, tw.x11.screen), name);
 }
 
 // The same lower bounds as the Windows extended path. Only the sample count
@@ -165,18 +161,70 @@ static void tw_glx_choose_classic_visual(int mode) {
 // indirect GLX gave BadValue from GLX CreateNewContext and a null context
 // (tests/x11/misuse_test.cpp, context-refused). The handler only records it,
 // so the failure ends here with the toolkit's own message.
+//
+// A context request goes through GLX_ARB_create_context where the server
+// has it and the window has a GLX 1.3 configuration; otherwise the classic
+// context is made, which must then meet the request by itself
+// (tw_context_made).
+static bool tw_glx_can_express_request();
+static GLXContext tw_glx_create_requested_context();
+
 void tw_glx_create_context() {
     TwX11 &p = tw.x11;
+    bool from_request =
+        tw_context_requested() && p.fbconfig && tw_glx_has_extension("GLX_ARB_create_context");
+    if (from_request && !tw_glx_can_express_request())
+        tw_fatal("Failed to create the requested GL context\n");
     tw_x11_trap_errors();
-    if (p.fbconfig)
+    if (from_request)
+        p.context = tw_glx_create_requested_context();
+    else if (p.fbconfig)
         p.context = glXCreateNewContext(p.display, p.fbconfig,
                                         tw.rgba ? GLX_RGBA_TYPE : GLX_COLOR_INDEX_TYPE, nullptr,
                                         True);
     else
         p.context = glXCreateContext(p.display, p.visual, nullptr, True);
+    // NOTE: a version the driver does not have (4.6 under Mesa 22.3) is
+    // refused with the X error GLXBadFBConfig as well as a null context
+    // (FINDINGS.md r); trapped, it ends here as any refusal.
     if (tw_x11_untrap_errors() != 0 || !p.context)
-        tw_fatal("Failed to create the OpenGL context\n");
+        tw_fatal(from_request ? "Failed to create the requested GL context\n"
+                              : "Failed to create the OpenGL context\n");
     glXMakeCurrent(p.display, p.window, p.context);
+    tw_context_made(from_request);
+}
+
+// The profile attribute exists with GLX_ARB_create_context_profile, its ES
+// bit with GLX_EXT_create_context_es2_profile, the no-error attribute with
+// GLX_ARB_create_context_no_error.
+static bool tw_glx_can_express_request() {
+    int asked = tw.context_flags_asked;
+    if ((asked & (TW_CONTEXT_CORE | TW_CONTEXT_COMPAT | TW_CONTEXT_ES)) &&
+        !tw_glx_has_extension("GLX_ARB_create_context_profile"))
+        return false;
+    if ((asked & TW_CONTEXT_ES) && !tw_glx_has_extension("GLX_EXT_create_context_es2_profile"))
+        return false;
+    if ((asked & TW_CONTEXT_NO_ERROR) && !tw_glx_has_extension("GLX_ARB_create_context_no_error"))
+        return false;
+    return true;
+}
+
+typedef GLXContext (*TwGLXCreateContextAttribsFn)(Display *display, GLXFBConfig config,
+                                                  GLXContext share, Bool direct, const int *attribs);
+
+// The request's attributes and the pixel type of the configuration, as the
+// classic context is made of it.
+static GLXContext tw_glx_create_requested_context() {
+    TwX11 &p = tw.x11;
+    auto create = reinterpret_cast<TwGLXCreateContextAttribsFn>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte *>("glXCreateContextAttribsARB")));
+    if (!create) return nullptr;
+    int list[TW_CONTEXT_ATTRIBUTE_INTS + 3] = {};
+    int n = tw_context_attributes(list);
+    list[n++] = GLX_RENDER_TYPE;
+    list[n++] = tw.rgba ? GLX_RGBA_TYPE : GLX_COLOR_INDEX_TYPE;
+    list[n] = None;
+    return create(p.display, p.fbconfig, nullptr, True, list);
 }
 
 void tw_glx_release_context() {
@@ -189,4 +237,110 @@ int tw_platform_swap_buffers() {
     if (!tw.x11.window) return 0;
     glXSwapBuffers(tw.x11.display, tw.x11.window);
     return 1;
+}
+
+// The GLX functions of extensions, by the extension that brings each: a
+// function of GLX itself (1.0 to 1.4) needs none ("").
+struct TwGLXFunction {
+    const char *name;
+    const char *extension;
+};
+static const TwGLXFunction tw_glx_functions[] = {
+    {"glXChooseVisual", ""}, {"glXCreateContext", ""}, {"glXDestroyContext", ""},
+    {"glXMakeCurrent", ""}, {"glXCopyContext", ""}, {"glXSwapBuffers", ""},
+    {"glXCreateGLXPixmap", ""}, {"glXDestroyGLXPixmap", ""}, {"glXQueryExtension", ""},
+    {"glXQueryVersion", ""}, {"glXIsDirect", ""}, {"glXGetConfig", ""},
+    {"glXGetCurrentContext", ""}, {"glXGetCurrentDrawable", ""}, {"glXWaitGL", ""},
+    {"glXWaitX", ""}, {"glXUseXFont", ""}, {"glXQueryExtensionsString", ""},
+    {"glXQueryServerString", ""}, {"glXGetClientString", ""}, {"glXGetCurrentDisplay", ""},
+    {"glXChooseFBConfig", ""}, {"glXGetFBConfigAttrib", ""}, {"glXGetFBConfigs", ""},
+    {"glXGetVisualFromFBConfig", ""}, {"glXCreateWindow", ""}, {"glXDestroyWindow", ""},
+    {"glXCreatePixmap", ""}, {"glXDestroyPixmap", ""}, {"glXCreatePbuffer", ""},
+    {"glXDestroyPbuffer", ""}, {"glXQueryDrawable", ""}, {"glXCreateNewContext", ""},
+    {"glXMakeContextCurrent", ""}, {"glXGetCurrentReadDrawable", ""}, {"glXQueryContext", ""},
+    {"glXSelectEvent", ""}, {"glXGetSelectedEvent", ""}, {"glXGetProcAddress", ""},
+    {"glXGetProcAddressARB", "GLX_ARB_get_proc_address"},
+    {"glXCreateContextAttribsARB", "GLX_ARB_create_context"},
+    {"glXSwapIntervalEXT", "GLX_EXT_swap_control"},
+    {"glXSwapIntervalMESA", "GLX_MESA_swap_control"},
+    {"glXGetSwapIntervalMESA", "GLX_MESA_swap_control"},
+    {"glXSwapIntervalSGI", "GLX_SGI_swap_control"},
+    {"glXGetVideoSyncSGI", "GLX_SGI_video_sync"},
+    {"glXWaitVideoSyncSGI", "GLX_SGI_video_sync"},
+    {"glXMakeCurrentReadSGI", "GLX_SGI_make_current_read"},
+    {"glXGetCurrentReadDrawableSGI", "GLX_SGI_make_current_read"},
+    {"glXBindTexImageEXT", "GLX_EXT_texture_from_pixmap"},
+    {"glXReleaseTexImageEXT", "GLX_EXT_texture_from_pixmap"},
+    {"glXGetCurrentDisplayEXT", "GLX_EXT_import_context"},
+    {"glXQueryContextInfoEXT", "GLX_EXT_import_context"},
+    {"glXGetContextIDEXT", "GLX_EXT_import_context"},
+    {"glXImportContextEXT", "GLX_EXT_import_context"},
+    {"glXFreeContextEXT", "GLX_EXT_import_context"},
+    {"glXCopySubBufferMESA", "GLX_MESA_copy_sub_buffer"},
+    {"glXQueryCurrentRendererIntegerMESA", "GLX_MESA_query_renderer"},
+    {"glXQueryCurrentRendererStringMESA", "GLX_MESA_query_renderer"},
+    {"glXQueryRendererIntegerMESA", "GLX_MESA_query_renderer"},
+    {"glXQueryRendererStringMESA", "GLX_MESA_query_renderer"},
+    {"glXGetSyncValuesOML", "GLX_OML_sync_control"},
+    {"glXGetMscRateOML", "GLX_OML_sync_control"},
+    {"glXSwapBuffersMscOML", "GLX_OML_sync_control"},
+    {"glXWaitForMscOML", "GLX_OML_sync_control"},
+    {"glXWaitForSbcOML", "GLX_OML_sync_control"},
+    {"glXGetFBConfigAttribSGIX", "GLX_SGIX_fbconfig"},
+    {"glXChooseFBConfigSGIX", "GLX_SGIX_fbconfig"},
+    {"glXCreateGLXPixmapWithConfigSGIX", "GLX_SGIX_fbconfig"},
+    {"glXCreateContextWithConfigSGIX", "GLX_SGIX_fbconfig"},
+    {"glXGetVisualFromFBConfigSGIX", "GLX_SGIX_fbconfig"},
+    {"glXGetFBConfigFromVisualSGIX", "GLX_SGIX_fbconfig"},
+    {"glXCreateGLXPbufferSGIX", "GLX_SGIX_pbuffer"},
+    {"glXDestroyGLXPbufferSGIX", "GLX_SGIX_pbuffer"},
+    {"glXQueryGLXPbufferSGIX", "GLX_SGIX_pbuffer"},
+    {"glXSelectEventSGIX", "GLX_SGIX_pbuffer"},
+    {"glXGetSelectedEventSGIX", "GLX_SGIX_pbuffer"},
+};
+
+// NOTE: glXGetProcAddressARB hands out a function for every name, known or
+// not (Mesa's dispatch makes a stub for any gl name), so for gl names the
+// toolkit cannot tell either. For glX names it can, and must:
+// glXSwapIntervalEXT comes back non-null on an Xvfb that has no swap control
+// at all, and calling it crashes (FINDINGS.md r). So a glX function is
+// handed out only when its extension is advertised, and one not in the
+// table above never.
+TwGLProc tw_platform_get_proc(const char *name) {
+    if (strncmp(name, "glX", 3) == 0) {
+        const char *extension = nullptr;
+        for (const TwGLXFunction &f : tw_glx_functions)
+            if (strcmp(f.name, name) == 0) extension = f.extension;
+        if (!extension || (*extension && !tw_glx_has_extension(extension))) return nullptr;
+    }
+    return glXGetProcAddressARB(reinterpret_cast<const GLubyte *>(name));
+}
+
+typedef void (*TwGLXSwapIntervalEXTFn)(Display *display, GLXDrawable drawable, int interval);
+typedef int (*TwGLXSwapIntervalMESAFn)(unsigned interval);
+typedef int (*TwGLXSwapIntervalSGIFn)(int interval);
+
+// The first swap control the server advertises: GLX_EXT_swap_control (a
+// negative interval only with GLX_EXT_swap_control_tear), which reports a
+// refusal as an X error, then GLX_MESA_swap_control and
+// GLX_SGI_swap_control, which return 0 for success; the SGI one takes no 0.
+int tw_platform_swap_interval(int interval) {
+    TwX11 &p = tw.x11;
+    auto proc = [](const char *name) {
+        return glXGetProcAddressARB(reinterpret_cast<const GLubyte *>(name));
+    };
+    if (tw_glx_has_extension("GLX_EXT_swap_control")) {
+        if (interval < 0 && !tw_glx_has_extension("GLX_EXT_swap_control_tear")) return 0;
+        auto swap_interval = reinterpret_cast<TwGLXSwapIntervalEXTFn>(proc("glXSwapIntervalEXT"));
+        tw_x11_trap_errors();
+        swap_interval(p.display, p.window, interval);
+        return tw_x11_untrap_errors() == 0 ? 1 : 0;
+    }
+    if (interval < 0) return 0;
+    if (tw_glx_has_extension("GLX_MESA_swap_control"))
+        return reinterpret_cast<TwGLXSwapIntervalMESAFn>(proc("glXSwapIntervalMESA"))(
+                   static_cast<unsigned>(interval)) == 0 ? 1 : 0;
+    if (interval > 0 && tw_glx_has_extension("GLX_SGI_swap_control"))
+        return reinterpret_cast<TwGLXSwapIntervalSGIFn>(proc("glXSwapIntervalSGI"))(interval) == 0 ? 1 : 0;
+    return 0;
 }

@@ -47,6 +47,9 @@ struct TwState {
     int init_width = 256;  // requested client size
     int init_height = 256;
     int display_mode = 0;
+    int context_major_asked = 0;  // the GL context asked for; all three 0: the
+    int context_minor_asked = 0;  // platform's classic context, asked as it
+    int context_flags_asked = 0;  // always was
 
     // Window-system handles and whatever else only the backend knows.
     TW_PLATFORM_STATE;
@@ -62,6 +65,16 @@ struct TwState {
     int samples = 0;
     int srgb = 0;
     int rgba = 1;  // pixel type: 1 RGBA, 0 colour-index; RGBA until a format says otherwise
+
+    // The GL context as it reports itself: read when it is made if one was
+    // asked for, otherwise at the first query that needs it.
+    int context_live = 0;  // made current once; `destroyed` says when it went
+    int context_read = 0;  // the four fields below hold the context's answers
+    int context_major = 0;
+    int context_minor = 0;
+    int context_profile = 0;  // TW_CONTEXT_CORE, TW_CONTEXT_COMPAT or TW_CONTEXT_ES
+    int context_flags = 0;    // TW_CONTEXT_FORWARD, TW_CONTEXT_DEBUG, TW_CONTEXT_NO_ERROR
+    int immediate_mode = 1;   // glBegin works: not core, forward-compatible or ES
 
     // Window state.
     int win_width = 0;  // last known client size
@@ -132,6 +145,29 @@ static constexpr TwState &tw = tw_state;
 [[noreturn]] void tw_fatal(const char *message);
 int tw_elapsed_ms();
 
+// The GL context's neutral half (context.cpp). Whether a version or flags
+// were asked for: without, a backend makes exactly its classic context.
+bool tw_context_requested();
+// Called by the backend as soon as its context is current. With a request
+// the context is read back here; `from_request` says the platform made it
+// from the request's attributes, otherwise it is the classic context, which
+// must then meet the request by itself or the process ends.
+void tw_context_made(bool from_request);
+// The request as WGL_ARB_create_context and GLX_ARB_create_context take
+// it, in pairs with the numbers both extensions (and their profile, ES and
+// no-error companions) share: only what was asked for, so that the
+// platform's defaults hold for the rest. Writes at most
+// TW_CONTEXT_ATTRIBUTE_INTS ints, no terminating 0, and returns their count.
+constexpr int TW_CONTEXT_ATTRIBUTE_INTS = 10;
+int tw_context_attributes(int *list);
+// Whether a space-separated extension list names `name` as a whole word; a
+// null list names nothing.
+bool tw_extension_listed(const char *list, const char *name);
+int tw_context_query(int key);  // TWQ_CONTEXT_MAJOR .. TWQ_CONTEXT_FLAGS
+// Whether the shapes may draw in immediate mode; the shapes, which see no
+// record, declare it in shapes/tw_shapes.h.
+int tw_immediate_mode();
+
 // Window events: what every backend reports, in the core's terms. Each runs
 // the callbacks it names synchronously; none of them draws.
 void tw_event_size(int width, int height);  // client size as the platform reports it
@@ -168,15 +204,6 @@ void tw_event_hwheel(int delta, int x, int y);
 // more (0, a surrogate, beyond 0x10FFFF) is dropped here for every backend.
 void tw_event_char(unsigned int codepoint);
 
-// The neutral key tables (keysyms.cpp), for the backends that speak keysyms
-// (X11 and xkbcommon use the same numbers): the toolkit code of a key's
-// keysym, -1 for none; whether a keysym is one of the keypad's, whose code
-// follows Num Lock (the current keysym, not the unshifted one); and the USB
-// HID usage (keyboard page) of a Linux input event code, 0 for none.
-int tw_keysym_to_code(unsigned long keysym);
-bool tw_keysym_is_keypad(unsigned long keysym);
-int tw_linux_key_to_usage(int code);
-
 // Platform operations: each backend implements every one of them.
 //
 // twInit's platform half: whatever must exist before the window, such as the
@@ -196,6 +223,10 @@ void tw_platform_wait_event();
 // The same without blocking: false when no event was retrieved.
 bool tw_platform_poll_event();
 int tw_platform_swap_buffers();  // nonzero on success
+// With the toolkit's context current: a GL function by name (never null
+// `name`), or null; and the swap interval, nonzero when the platform took it.
+TwGLProc tw_platform_get_proc(const char *name);
+int tw_platform_swap_interval(int interval);
 // Saves the outer corner in saved_x and saved_y and makes the window
 // borderless and above the others over the whole primary screen. The core
 // calls it only when not in fullscreen and sets `fullscreen` after it.

@@ -1,139 +1,208 @@
-// The neutral key tables: a keysym (X11 and xkbcommon share the numbers) to
-// the toolkit's key code, and a Linux input event code (the key's position,
-// which XKB keycodes carry plus 8) to its USB HID usage. Plain numbers, so
-// that no window system's header is needed: the keysyms are those of
-// X11/keysymdef.h, the input codes those of linux/input-event-codes.h.
-#include "internal.h"
+// Keysyms to toolkit codes and to text. A key's code is what the Windows
+// build gives the same key (its virtual-key code, or the X keysym for the
+// special keys that carry one), so that the two backends agree; where Wine
+// reports a key differently from Windows itself, the code is Windows' (the
+// table in docs/api.md says which).
+#include "keysyms.h"
 
-namespace {
-
-// Keysyms of keys without a character, or whose character is not their
-// code, and that code (the Windows virtual-key table the toolkit's codes
-// come from). Punctuation keys get the codes of the US layout's keys of the
-// same character.
-struct TwKeysymCode {
-    unsigned long sym;
+// X keysyms (keysymdef.h and XF86keysym.h) of the keys whose code their
+// symbol decides.
+static const struct {
+    unsigned long keysym;
     int code;
-};
-constexpr TwKeysymCode tw_keysym_table[] = {
-    {0xFF08, 0x08},  // BackSpace
-    {0xFF09, 0x09},  // Tab
-    {0xFE20, 0x09},  // ISO_Left_Tab
-    {0xFF0B, 0x0C},  // Clear
-    {0xFF0D, 0x0D},  // Return
-    {0xFF8D, 0x0D},  // KP_Enter
-    {0xFF13, 0x13},  // Pause
-    {0xFFE5, 0x14},  // Caps_Lock
-    {0xFF1B, 0x1B},  // Escape
-    {0xFF61, 0x2C},  // Print
-    {0xFF63, 0x2D},  // Insert
-    {0xFFFF, 0x2E},  // Delete
-    {0xFF6A, 0x2F},  // Help
-    {0xFFEB, 0x5B},  // Super_L
-    {0xFFEC, 0x5C},  // Super_R
-    {0xFF67, 0x5D},  // Menu
-    {0xFF7F, 0x90},  // Num_Lock
-    {0xFF14, 0x91},  // Scroll_Lock
-    {0xFFE1, 0x10},  // Shift_L
-    {0xFFE2, 0x10},  // Shift_R
-    {0xFFE3, 0x11},  // Control_L
-    {0xFFE4, 0x11},  // Control_R
-    {0xFFE9, 0x12},  // Alt_L
-    {0xFFEA, 0x12},  // Alt_R
-    {0xFFE7, 0x12},  // Meta_L
-    {0xFFE8, 0x12},  // Meta_R
-    {0xFE03, 0x12},  // ISO_Level3_Shift (AltGr)
-    {0xFFAA, 0x6A},  // KP_Multiply
-    {0xFFAB, 0x6B},  // KP_Add
-    {0xFFAC, 0x6C},  // KP_Separator
-    {0xFFAD, 0x6D},  // KP_Subtract
-    {0xFFAE, 0x6E},  // KP_Decimal
-    {0xFFAF, 0x6F},  // KP_Divide
-    {0xFF95, TW_KEY_HOME},       // KP_Home
-    {0xFF96, TW_KEY_LEFT},       // KP_Left
-    {0xFF97, TW_KEY_UP},         // KP_Up
-    {0xFF98, TW_KEY_RIGHT},      // KP_Right
-    {0xFF99, TW_KEY_DOWN},       // KP_Down
-    {0xFF9A, TW_KEY_PAGE_UP},    // KP_Prior
-    {0xFF9B, TW_KEY_PAGE_DOWN},  // KP_Next
-    {0xFF9C, TW_KEY_END},        // KP_End
-    {0xFF9D, 0x0C},              // KP_Begin
-    {0xFF9E, 0x2D},              // KP_Insert
-    {0xFF9F, 0x2E},              // KP_Delete
-    {0x003B, 0xBA},  // semicolon
-    {0x003D, 0xBB},  // equal
-    {0x002C, 0xBC},  // comma
-    {0x002D, 0xBD},  // minus
-    {0x002E, 0xBE},  // period
-    {0x002F, 0xBF},  // slash
-    {0x0060, 0xC0},  // grave
-    {0x005B, 0xDB},  // bracketleft
-    {0x005C, 0xDC},  // backslash
-    {0x005D, 0xDD},  // bracketright
-    {0x0027, 0xDE},  // apostrophe
-    {0x003C, 0xE2},  // less
-    {0x002B, 0xBB},  // plus: VK_OEM_PLUS is the '+' key of every layout
+} tw_keysym_codes[] = {
+    {0xFF08, 8},     // BackSpace
+    {0xFF09, 9},     // Tab
+    {0xFE20, 9},     // ISO_Left_Tab: Shift+Tab
+    {0xFF0B, 12},    // Clear
+    {0xFF0D, 13},    // Return
+    {0xFF13, 19},    // Pause
+    {0xFF14, 145},   // Scroll_Lock
+    {0xFF15, 44},    // Sys_Req: Alt+Print, VK_SNAPSHOT as on Windows
+    {0xFF1B, 27},    // Escape
+    {0xFF58, 12},    // Begin
+    {0xFF60, 41},    // Select
+    {0xFF61, 44},    // Print
+    {0xFF62, 43},    // Execute
+    {0xFF63, 45},    // Insert
+    {0xFF67, 93},    // Menu
+    {0xFF69, 3},     // Cancel
+    {0xFF6A, 47},    // Help
+    {0xFF6B, 3},     // Break: Ctrl+Pause, VK_CANCEL as on Windows
+    {0xFF7F, 144},   // Num_Lock
+    {0xFF89, 9},     // KP_Tab
+    {0xFF8D, 13},    // KP_Enter
+    {0xFF95, 0xFF50}, {0xFF96, 0xFF51}, {0xFF97, 0xFF52}, {0xFF98, 0xFF53},  // KP_Home..KP_Right
+    {0xFF99, 0xFF54}, {0xFF9A, 0xFF55}, {0xFF9B, 0xFF56}, {0xFF9C, 0xFF57},  // KP_Down..KP_End
+    {0xFF9D, 12},    // KP_Begin: keypad 5 without Num Lock, VK_CLEAR
+    {0xFF9E, 45},    // KP_Insert
+    {0xFF9F, 46},    // KP_Delete
+    {0xFFAA, 106},   // KP_Multiply
+    {0xFFAB, 107},   // KP_Add
+    {0xFFAC, 110},   // KP_Separator: the keypad's decimal key where the sign is a comma
+    {0xFFAD, 109},   // KP_Subtract
+    {0xFFAE, 110},   // KP_Decimal
+    {0xFFAF, 111},   // KP_Divide
+    {0xFFBD, 146},   // KP_Equal: VK_OEM_NEC_EQUAL, Windows' keypad '='
+    {0xFFE1, 16}, {0xFFE2, 16},  // Shift_L, Shift_R
+    {0xFFE3, 17}, {0xFFE4, 17},  // Control_L, Control_R
+    {0xFFE5, 20},    // Caps_Lock
+    {0xFFE6, 20},    // Shift_Lock
+    {0xFFE7, 18}, {0xFFE8, 18}, {0xFFE9, 18}, {0xFFEA, 18},  // Meta_L/R, Alt_L/R
+    {0xFE03, 18},    // ISO_Level3_Shift, AltGr: Windows reports it as the right Alt
+    {0xFFEB, 91}, {0xFFEC, 92},  // Super_L, Super_R: the Windows keys
+    {0xFFFF, 46},    // Delete
+    // Multimedia and browser keys: VK_BROWSER_*, VK_VOLUME_*, VK_MEDIA_*,
+    // VK_LAUNCH_*, by the consumer controls Windows gives those codes.
+    {0x1008FF26, 166},  // XF86Back
+    {0x1008FF27, 167},  // XF86Forward
+    {0x1008FF29, 168},  // XF86Refresh
+    {0x1008FF73, 168},  // XF86Reload
+    {0x1008FF28, 169},  // XF86Stop
+    {0x1008FF1B, 170},  // XF86Search
+    {0x1008FF30, 171},  // XF86Favorites
+    {0x1008FF18, 172},  // XF86HomePage
+    {0x1008FF12, 173},  // XF86AudioMute
+    {0x1008FF11, 174},  // XF86AudioLowerVolume
+    {0x1008FF13, 175},  // XF86AudioRaiseVolume
+    {0x1008FF17, 176},  // XF86AudioNext
+    {0x1008FF16, 177},  // XF86AudioPrev
+    {0x1008FF15, 178},  // XF86AudioStop
+    {0x1008FF14, 179},  // XF86AudioPlay
+    {0x1008FF31, 179},  // XF86AudioPause
+    {0x1008FF19, 180},  // XF86Mail
+    {0x1008FF32, 181},  // XF86AudioMedia: VK_LAUNCH_MEDIA_SELECT
+    {0x1008FF5D, 182},  // XF86Explorer: VK_LAUNCH_APP1, the "computer" key
+    {0x1008FF33, 182},  // XF86MyComputer
+    {0x1008FF1D, 183},  // XF86Calculator: VK_LAUNCH_APP2
+    {0x1008FF2F, 95},   // XF86Sleep: VK_SLEEP
 };
 
-// VK_OEM_8, the code Windows' layouts give keys of miscellaneous characters.
-constexpr int tw_other_character_key = 0xDF;
-
-// Keysyms that type a character: Latin-1 and the legacy character sets,
-// dead keys (dead_grave 0xFE50 to 0xFE8F), and the Unicode keysyms; not the
-// keyboard's function keys.
-bool tw_character_keysym(unsigned long sym) {
-    return (sym >= 0x20 && sym < 0xFE00) || (sym >= 0xFE50 && sym <= 0xFE8F) ||
-           (sym & 0xFF000000ul) == 0x01000000ul;
+// Keysyms that type a character: Latin-1 printable, the legacy character
+// sets below the keyboard's own 0xFExx/0xFFxx keys, dead keys, and the
+// Unicode keysyms of Unicode scalar values (a keysym any client can bind
+// to a key may name a surrogate, 0, or no code point at all).
+static bool tw_character_keysym(unsigned long keysym) {
+    if (keysym >= 0x1000000) {
+        unsigned long c = keysym - 0x1000000;
+        return c >= 1 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+    }
+    return (keysym >= 0x21 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym < 0xFE00) ||
+           (keysym >= 0xFE50 && keysym <= 0xFE8F);
 }
 
-}  // namespace
-
-int tw_keysym_to_code(unsigned long sym) {
-    if (sym >= 0xFF50 && sym <= 0xFF57) return static_cast<int>(sym);  // Home..End: TW_KEY_*
-    if (sym >= 0xFFBE && sym <= 0xFFC9) return static_cast<int>(sym);  // F1..F12: TW_KEY_F*
-    if (sym >= 0xFFCA && sym <= 0xFFD5) return static_cast<int>(sym - 0xFFCA) + 0x7C;  // F13..F24
-    if (sym >= 0xFFB0 && sym <= 0xFFB9) return static_cast<int>(sym - 0xFFB0) + 0x60;  // KP_0..KP_9
-    if (sym >= 'a' && sym <= 'z') return static_cast<int>(sym);
-    if (sym >= '0' && sym <= '9') return static_cast<int>(sym);
-    if (sym == ' ') return ' ';
-    for (const TwKeysymCode &entry : tw_keysym_table)
-        if (entry.sym == sym) return entry.code;
-    if (tw_character_keysym(sym)) return tw_other_character_key;
-    return -1;
+// Letters and digits are their own code whatever the layout, as on Windows;
+// so are the four characters whose Windows code is the same on every layout
+// (VK_OEM_PLUS, _COMMA, _MINUS, _PERIOD). Any other character takes its
+// key's position.
+int tw_keysym_code(unsigned long keysym) {
+    if (keysym >= 'a' && keysym <= 'z') return static_cast<int>(keysym);
+    if (keysym >= 'A' && keysym <= 'Z') return static_cast<int>(keysym) + ('a' - 'A');
+    if ((keysym >= '0' && keysym <= '9') || keysym == ' ') return static_cast<int>(keysym);
+    if (keysym >= '+' && keysym <= '.') return 0xBB + static_cast<int>(keysym - '+');
+    if (keysym >= 0xFF50 && keysym <= 0xFF57) return static_cast<int>(keysym);  // Home..End
+    if (keysym >= 0xFFBE && keysym <= 0xFFC9) return static_cast<int>(keysym);  // F1..F12
+    if (keysym >= 0xFFCA && keysym <= 0xFFD5) return 0x7C + static_cast<int>(keysym - 0xFFCA);  // F13..F24
+    if (keysym >= 0xFFB0 && keysym <= 0xFFB9) return 0x60 + static_cast<int>(keysym - 0xFFB0);  // KP_0..KP_9
+    for (const auto &row : tw_keysym_codes)
+        if (row.keysym == keysym) return row.code;
+    return tw_character_keysym(keysym) ? TW_CODE_BY_POSITION : TW_CODE_NONE;
 }
 
-bool tw_keysym_is_keypad(unsigned long sym) { return sym >= 0xFF80 && sym <= 0xFFBD; }
+// The US layout's codes by position: letters, digits, the space bar, the
+// punctuation keys (VK_OEM_*) and F13..F24.
+int tw_position_code(int usage) {
+    static const unsigned char punctuation[] = {
+        0xBD, 0xBB, 0xDB, 0xDD, 0xDC, 0xDC, 0xBA, 0xDE, 0xC0, 0xBC, 0xBE, 0xBF,  // 0x2D..0x38
+    };
+    if (usage >= 0x04 && usage <= 0x1D) return 'a' + (usage - 0x04);
+    if (usage >= 0x1E && usage <= 0x26) return '1' + (usage - 0x1E);
+    if (usage == 0x27) return '0';
+    if (usage == 0x2C) return ' ';
+    if (usage >= 0x2D && usage <= 0x38) return punctuation[usage - 0x2D];
+    if (usage == 0x64) return 0xE2;  // the key between left Shift and Z: VK_OEM_102
+    if (usage >= 0x68 && usage <= 0x73) return 0x7C + (usage - 0x68);  // F13..F24
+    return TW_CODE_NONE;
+}
 
-namespace {
+int tw_character_code(unsigned long keysym) {
+    static const struct {
+        unsigned char character, code;
+    } keys[] = {
+        {';', 0xBA}, {'=', 0xBB}, {'/', 0xBF}, {'`', 0xC0}, {'[', 0xDB},
+        {'\\', 0xDC}, {']', 0xDD}, {'\'', 0xDE}, {'<', 0xE2},
+    };
+    for (const auto &key : keys)
+        if (keysym == key.character) return key.code;
+    return TW_CODE_NONE;
+}
 
-// Linux input codes from KEY_ESC (1) on, and the keyboard page's usage of
-// the same position; 0 where the position has none.
-constexpr unsigned char tw_usage_by_code[] = {
-    0x00, 0x29, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23,  //   0: -, Esc, 1..6
-    0x24, 0x25, 0x26, 0x27, 0x2D, 0x2E, 0x2A, 0x2B,  //   8: 7..0, minus, equal, BackSpace, Tab
-    0x14, 0x1A, 0x08, 0x15, 0x17, 0x1C, 0x18, 0x0C,  //  16: Q W E R T Y U I
-    0x12, 0x13, 0x2F, 0x30, 0x28, 0xE0, 0x04, 0x16,  //  24: O P [ ] Enter LCtrl A S
-    0x07, 0x09, 0x0A, 0x0B, 0x0D, 0x0E, 0x0F, 0x33,  //  32: D F G H J K L ;
-    0x34, 0x35, 0xE1, 0x31, 0x1D, 0x1B, 0x06, 0x19,  //  40: ' ` LShift \ Z X C V
-    0x05, 0x11, 0x10, 0x36, 0x37, 0x38, 0xE5, 0x55,  //  48: B N M , . / RShift KP*
-    0xE2, 0x2C, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E,  //  56: LAlt Space CapsLock F1..F5
-    0x3F, 0x40, 0x41, 0x42, 0x43, 0x53, 0x47, 0x5F,  //  64: F6..F10 NumLock ScrollLock KP7
-    0x60, 0x61, 0x56, 0x5C, 0x5D, 0x5E, 0x57, 0x59,  //  72: KP8 KP9 KP- KP4 KP5 KP6 KP+ KP1
-    0x5A, 0x5B, 0x62, 0x63, 0x00, 0x94, 0x64, 0x44,  //  80: KP2 KP3 KP0 KP. - Zenkaku 102nd F11
-    0x45, 0x87, 0x92, 0x93, 0x8A, 0x88, 0x8B, 0x8C,  //  88: F12 Ro Katakana Hiragana Henkan KatHira Muhenkan KPJPComma
-    0x58, 0xE4, 0x54, 0x46, 0xE6, 0x00, 0x4A, 0x52,  //  96: KPEnter RCtrl KP/ SysRq RAlt LineFeed Home Up
-    0x4B, 0x50, 0x4F, 0x4D, 0x51, 0x4E, 0x49, 0x4C,  // 104: PgUp Left Right End Down PgDn Insert Delete
-    0x00, 0x7F, 0x81, 0x80, 0x66, 0x67, 0x00, 0x48,  // 112: Macro Mute VolDown VolUp Power KP= KP+- Pause
-    0x00, 0x85, 0x90, 0x91, 0x89, 0xE3, 0xE7, 0x65,  // 120: Scale KP, Hangeul Hanja Yen LMeta RMeta Compose
-    0x78, 0x79, 0x00, 0x7A, 0x00, 0x7C, 0x00, 0x7D,  // 128: Stop Again Props Undo Front Copy Open Paste
-    0x7E, 0x7B, 0x75,                                // 136: Find Cut Help
+static const struct {
+    unsigned short keysym, ucs;
+} tw_legacy_keysyms[] = {
+#include "keysym_ucs.inc"
 };
 
-}  // namespace
-
-int tw_linux_key_to_usage(int code) {
-    constexpr int count = static_cast<int>(sizeof tw_usage_by_code);
-    if (code >= 0 && code < count) return tw_usage_by_code[code];
-    if (code >= 183 && code <= 194) return code - 183 + 0x68;  // KEY_F13..KEY_F24
+static unsigned int tw_legacy_text(unsigned long keysym) {
+    int low = 0, high = static_cast<int>(sizeof tw_legacy_keysyms / sizeof tw_legacy_keysyms[0]) - 1;
+    while (low <= high) {
+        int mid = (low + high) / 2;
+        if (tw_legacy_keysyms[mid].keysym == keysym) return tw_legacy_keysyms[mid].ucs;
+        if (tw_legacy_keysyms[mid].keysym < keysym)
+            low = mid + 1;
+        else
+            high = mid - 1;
+    }
     return 0;
+}
+
+// The keyboard's keys that type a control character or the keypad's
+// characters: X gives the keypad's keysyms for both.
+static unsigned int tw_function_text(unsigned long keysym) {
+    switch (keysym) {
+    case 0xFF08: return 8;     // BackSpace
+    case 0xFF09:               // Tab
+    case 0xFE20:               // ISO_Left_Tab: Shift+Tab types a tab, as on Windows
+    case 0xFF89: return 9;     // KP_Tab
+    case 0xFF0D:               // Return
+    case 0xFF8D: return 13;    // KP_Enter
+    case 0xFF1B: return 27;    // Escape
+    case 0xFF80: return ' ';   // KP_Space
+    case 0xFFBD: return '=';   // KP_Equal
+    }
+    if (keysym >= 0xFFAA && keysym <= 0xFFB9) return static_cast<unsigned int>(keysym - 0xFF80);  // * + , - . / 0..9
+    return 0;
+}
+
+unsigned int tw_keysym_text(unsigned long keysym) {
+    if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
+        return static_cast<unsigned int>(keysym);
+    if (keysym >= 0x1000000 && keysym <= 0x1FFFFFF) return static_cast<unsigned int>(keysym - 0x1000000);
+    if (keysym >= 0xFE00) return tw_function_text(keysym);
+    return tw_legacy_text(keysym);
+}
+
+// NOTE: measured under Wine 8 with the US layout (FINDINGS.md section t):
+// Ctrl with a letter types its control character (1 to 26, with or without
+// Shift); Ctrl with '[' '\' ']' and their shifted '{' '|' '}', and with '^',
+// '_' and '~', types what X's own control rule makes of them (27 to 31);
+// Ctrl+Space types a space, Ctrl+Enter a line feed (neither with Shift as
+// well), Ctrl+Backspace a backspace; the keypad keeps its characters; every
+// other ASCII key types nothing (digits, '`', '@', Tab, the other
+// punctuation), and a character beyond ASCII is typed as it is (Ctrl+ö on
+// the German layout types ö, Ctrl with a Cyrillic letter that letter).
+// X itself makes 0 of Ctrl+Space and Ctrl+2, and 27 to 31 of Ctrl+3 to 7.
+unsigned int tw_control_text(unsigned long keysym, bool shift) {
+    if ((keysym >= 'A' && keysym <= '_') || (keysym >= 'a' && keysym <= '~'))
+        return static_cast<unsigned int>(keysym & 0x1F);
+    switch (keysym) {
+    case ' ': return shift ? 0 : ' ';
+    case 0xFF0D:
+    case 0xFF8D: return shift ? 0 : '\n';  // Return, KP_Enter
+    case 0xFF08: return 8;                 // BackSpace
+    case 0xFF1B: return 27;                // Escape
+    }
+    if (keysym >= 0xFFAA && keysym <= 0xFFBD) return tw_function_text(keysym);  // the keypad
+    unsigned int text = tw_keysym_text(keysym);
+    return text >= 0x80 ? text : 0;
 }

@@ -17,6 +17,8 @@
     void prefix##_platform_wait_event();                                           \
     bool prefix##_platform_poll_event();                                           \
     int prefix##_platform_swap_buffers();                                          \
+    TwGLProc prefix##_platform_get_proc(const char *name);                         \
+    int prefix##_platform_swap_interval(int interval);                             \
     void prefix##_platform_fullscreen();                                           \
     int prefix##_platform_resize_window(int width, int height, int leaving_fullscreen); \
     void prefix##_platform_client_size(int *width, int *height);                   \
@@ -26,6 +28,7 @@
     static const TwPlatformOps prefix##_ops = {                                    \
         prefix##_platform_open_window,   prefix##_platform_wait_event,             \
         prefix##_platform_poll_event,    prefix##_platform_swap_buffers,           \
+        prefix##_platform_get_proc,      prefix##_platform_swap_interval,          \
         prefix##_platform_fullscreen,    prefix##_platform_resize_window,          \
         prefix##_platform_client_size,   prefix##_platform_screen_size,            \
         prefix##_platform_window_pos,    prefix##_platform_content_scale};
@@ -85,6 +88,10 @@ void tw_platform_wait_event() {
 bool tw_platform_poll_event() { return tw.ops && tw.ops->poll_event(); }
 
 int tw_platform_swap_buffers() { return tw.ops ? tw.ops->swap_buffers() : 0; }
+
+TwGLProc tw_platform_get_proc(const char *name) { return tw.ops ? tw.ops->get_proc(name) : nullptr; }
+
+int tw_platform_swap_interval(int interval) { return tw.ops ? tw.ops->swap_interval(interval) : 0; }
 
 void tw_platform_fullscreen() {
     tw.saved_x = tw.saved_y = 0;

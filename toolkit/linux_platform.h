@@ -23,6 +23,8 @@ struct TwPlatformOps {
     void (*wait_event)();
     bool (*poll_event)();
     int (*swap_buffers)();
+    TwGLProc (*get_proc)(const char *name);
+    int (*swap_interval)(int interval);
     void (*fullscreen)();
     int (*resize_window)(int width, int height, int leaving_fullscreen);
     void (*client_size)(int *width, int *height);

@@ -32,6 +32,10 @@ int twQuery(int key) {
     case TWQ_ELAPSED_MS: return tw_elapsed_ms();
     case TWQ_CONTENT_SCALE: return tw_platform_content_scale();
     case TWQ_WINDOW_OPEN: return tw.window_open;
+    case TWQ_CONTEXT_MAJOR:
+    case TWQ_CONTEXT_MINOR:
+    case TWQ_CONTEXT_PROFILE:
+    case TWQ_CONTEXT_FLAGS: return tw_context_query(key);
     case TWQ_FULLSCREEN: return tw.fullscreen;
     }
     return 0;

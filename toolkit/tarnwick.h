@@ -5,6 +5,7 @@
  *   twInit(&argc, argv);                    registers the window class, or opens the display
  *   twSetWindowSize(w, h);                  optional: client size (default 256 x 256)
  *   twSetDisplayMode(TW_MODE_DOUBLE | ...); optional: framebuffer features
+ *   twSetContextVersion(3, 3); ...          optional: a GL version, profile and flags
  *   twOpenWindow("title");                  window shown, GL context current
  *   twOnDraw(draw); twOnResize(resize); ... register callbacks; draw is mandatory
  *   twRun();                                returns after twQuit() or window destruction
@@ -23,6 +24,8 @@
  *
  * Shapes draw into the current context as immediate-mode GL_QUADS with
  * normals and texture coordinates; they must be called outside glBegin/glEnd.
+ * In a core, forward-compatible or ES context, which has no immediate mode,
+ * they draw nothing.
  *
  * This header is platform-neutral: it names no window-system or GL type. The
  * same program builds for Windows (Win32 and WGL) and for X11 with GLX.
@@ -80,7 +83,23 @@ extern "C" {
 #define TWQ_ELAPSED_MS      24
 #define TWQ_CONTENT_SCALE   25  /* the window's screen scale in percent: 100 at 96 dpi */
 #define TWQ_WINDOW_OPEN     26  /* 1 while the window exists: 0 before it opens and once it is gone */
+/* The GL context as it reports itself (0 while there is none): its version,
+ * its profile (TW_CONTEXT_CORE, TW_CONTEXT_COMPAT or TW_CONTEXT_ES) and its
+ * flags (TW_CONTEXT_FORWARD, TW_CONTEXT_DEBUG, TW_CONTEXT_NO_ERROR). */
+#define TWQ_CONTEXT_MAJOR   27
+#define TWQ_CONTEXT_MINOR   28
+#define TWQ_CONTEXT_PROFILE 29
+#define TWQ_CONTEXT_FLAGS   30
 #define TWQ_FULLSCREEN      31  /* 1 while fullscreen */
+
+/* Context flags for twSetContextFlags: at most one profile, and any of the
+ * three flags, which have the bit values of GL_CONTEXT_FLAGS. */
+#define TW_CONTEXT_FORWARD  0x01 /* forward-compatible: no deprecated features */
+#define TW_CONTEXT_DEBUG    0x02 /* a debug context */
+#define TW_CONTEXT_NO_ERROR 0x08 /* GL errors are not reported */
+#define TW_CONTEXT_CORE     0x10 /* the core profile */
+#define TW_CONTEXT_COMPAT   0x20 /* the compatibility profile */
+#define TW_CONTEXT_ES       0x40 /* OpenGL ES */
 
 /* Special key codes (256 and above go to the special-key callbacks). */
 #define TW_KEY_HOME      0xFF50
@@ -141,6 +160,12 @@ typedef void (*TwCloseFn)(void);
 void twInit(int *argc, char **argv);       /* reads neither argument */
 void twSetWindowSize(int width, int height);
 void twSetDisplayMode(int mode);
+/* The GL context to create, before twOpenWindow: the least version wanted
+ * (0, 0, the default: the platform's choice) and the TW_CONTEXT_* flags
+ * (default 0). With both at their defaults the context is the platform's
+ * classic one; a request the platform refuses is fatal. */
+void twSetContextVersion(int major, int minor);
+void twSetContextFlags(int flags);
 void twOpenWindow(const char *title);      /* returns only on success */
 
 /* Callback registry: each setter only stores the pointer; null empties it. */
@@ -204,6 +229,18 @@ void twPollEvents(void);                   /* one pass of the loop */
 void twQuit(void);
 void twRequestRedraw(void);
 int twSwapBuffers(void);                   /* nonzero on success */
+/* Frames between swaps (0: none; negative: late swaps tear, where the
+ * platform offers that). Nonzero when the platform took it; 0 where it has
+ * no swap control, or before the window opens. */
+int twSwapInterval(int interval);
+
+/* GL function loading: any GL function of the toolkit's context by name,
+ * GL 1.1 functions included; null for a null name, while there is no
+ * context, and for an unknown name where the platform can tell (WGL). GLX
+ * hands out a function for any gl name, whether the driver has it or not
+ * (docs/api.md). */
+typedef void (*TwGLProc)(void);
+TwGLProc twGetProcAddress(const char *name);
 
 /* Input state and queries. */
 int twModifiers(void);                     /* as of the last key or button event */
@@ -232,6 +269,20 @@ void twTorus(float tube_radius, float ring_radius, int sides, int rings);
 void twCone(float base, float height, int slices, int stacks);
 void twCube(float size);
 void twTeapot(float size);                 /* clockwise front faces; needs one free modelview level */
+
+/* Shapes as vertex data, for a context without immediate mode (core profile,
+ * OpenGL ES). Each vertex is 8 floats: position x y z, normal x y z, texture
+ * s t, numbered as the drawing operations above issue them, 4 a quad; draw
+ * quad q as the triangles 4q+0 4q+1 4q+2 and 4q+0 4q+2 4q+3. capacity counts
+ * floats. The result is the number of vertices the shape needs (INT_MAX if
+ * more); they are written only when out is not null and capacity is at least
+ * 8 times that, otherwise nothing is. twTeapotVertices gives each patch in
+ * its modelling frame: docs/api.md has the placement twTeapot's matrices make. */
+int twSphereVertices(float radius, int slices, int stacks, float *out, int capacity);
+int twTorusVertices(float tube_radius, float ring_radius, int sides, int rings, float *out, int capacity);
+int twConeVertices(float base, float height, int slices, int stacks, float *out, int capacity);
+int twCubeVertices(float size, float *out, int capacity);
+int twTeapotVertices(float size, float *out, int capacity);
 
 #ifdef __cplusplus
 }

@@ -50,17 +50,16 @@ int tw_create_with_extensions(const char *title, int w, int h) {
     if (format == 0) tw_fatal("Failed to find suitable pixel format\n");
     if (!SetPixelFormat(tw.win32.hdc, format, &tw_temp_pfd))
         tw_fatal("Failed to set the selected pixel format\n");
-    tw.win32.hglrc = wglCreateContext(tw.win32.hdc);
-    if (!tw.win32.hglrc) tw_fatal("Failed to create the OpenGL context\n");
-    wglMakeCurrent(tw.win32.hdc, tw.win32.hglrc);
+    tw_wgl_create_context();
     tw_read_extended_format(format);
     return 0;
 }
 
 // Extension entry points can only be fetched with a context current, and a
 // window's pixel format can be set only once, so the probe needs a window and
-// context of its own that it throws away again. Whatever happens, nothing of
-// it is left behind and no context is current afterwards.
+// context of its own that it throws away again; when a context was asked
+// for, it fetches the context creation's entry point too. Whatever happens,
+// nothing of it is left behind and no context is current afterwards.
 static bool tw_fetch_entry_points();
 
 static bool tw_probe_entry_points(int w, int h) {
@@ -87,6 +86,8 @@ static bool tw_probe_entry_points(int w, int h) {
         if (context) {
             wglMakeCurrent(dc, context);
             found = tw_fetch_entry_points();
+            // Found or not, the classic path can take a context request too.
+            if (tw_context_requested()) tw_wgl_fetch_context_entry_points(dc);
             wglMakeCurrent(nullptr, nullptr);
             wglDeleteContext(context);
         }

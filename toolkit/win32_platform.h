@@ -13,6 +13,8 @@ typedef BOOL(WINAPI *TwChoosePixelFormatFn)(HDC dc, const int *int_attribs,
 typedef BOOL(WINAPI *TwGetPixelFormatAttribFn)(HDC dc, int format, int layer,
                                                UINT count, const int *attribs,
                                                int *values);
+// The shape of wglCreateContextAttribsARB.
+typedef HGLRC(WINAPI *TwCreateContextAttribsFn)(HDC dc, HGLRC share, const int *attribs);
 
 // Multi-axis controllers (3D mice) read through Raw Input: a small table of
 // devices keyed by the device handle, each with the device's preparsed HID
@@ -62,6 +64,12 @@ struct TwWin32 {
     HGLRC hglrc = nullptr;
     TwChoosePixelFormatFn choose_pixel_format_fn = nullptr;
     TwGetPixelFormatAttribFn get_pixel_format_attrib_fn = nullptr;
+    // Fetched by the probe only when a context was asked for: the entry
+    // point and whether the driver advertises the profile and no-error
+    // attributes.
+    TwCreateContextAttribsFn create_context_attribs_fn = nullptr;
+    int context_profiles = 0;
+    int context_no_error = 0;
 
     // Window state: what fullscreen needs to come back to a maximised window,
     // and what WM_SIZE last said about minimising.
@@ -86,6 +94,12 @@ void tw_release_context();
 // Extended pixel formats: 0 when the window exists, -1 when declined.
 int tw_create_with_extensions(const char *title, int w, int h);
 int tw_choose_format(int mode);
+
+// The GL context (wgl_context.cpp): the probe's fetch, with its throw-away
+// context current on `dc`; and hglrc created on hdc and made current, as
+// the classic wglCreateContext without a request. Every failure is fatal.
+void tw_wgl_fetch_context_entry_points(HDC dc);
+void tw_wgl_create_context();
 
 // Input: handles a key or mouse message; false for any other message.
 bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam);

@@ -28,9 +28,7 @@ void tw_platform_open_window(const char *title) {
         if (format == 0) tw_fatal("Failed to find suitable pixel format\n");
         if (!SetPixelFormat(tw.win32.hdc, format, &pfd))
             tw_fatal("Failed to set the selected pixel format\n");
-        tw.win32.hglrc = wglCreateContext(tw.win32.hdc);
-        if (!tw.win32.hglrc) tw_fatal("Failed to create the OpenGL context\n");
-        wglMakeCurrent(tw.win32.hdc, tw.win32.hglrc);
+        tw_wgl_create_context();
         tw_read_classic_format(&pfd, format);
     }
 

@@ -11,6 +11,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "internal.h"
+#include "keysyms.h"
 
 extern const wl_keyboard_listener tw_wl_keyboard_listener;
 extern const wl_pointer_listener tw_wl_pointer_listener;
@@ -91,43 +92,76 @@ static void tw_wl_keyboard_leave(void *, wl_keyboard *, uint32_t, wl_surface *) 
     tw_event_focus(0);
 }
 
-static int tw_wl_modifier_bits() {
-    xkb_state *state = tw.wl.key_state;
-    auto active = [&](const char *name) {
-        return xkb_state_mod_name_is_active(state, name, XKB_STATE_MODS_EFFECTIVE) > 0;
-    };
-    int bits = 0;
-    if (active(XKB_MOD_NAME_SHIFT)) bits |= TW_MOD_SHIFT;
-    if (active(XKB_MOD_NAME_CTRL)) bits |= TW_MOD_CTRL;
-    if (active(XKB_MOD_NAME_ALT)) bits |= TW_MOD_ALT;
-    return bits;
+static int tw_wl_modifier_bit(int code) {
+    return code == 16 ? TW_MOD_SHIFT : code == 17 ? TW_MOD_CTRL : code == 18 ? TW_MOD_ALT : 0;
 }
 
-// The key's own symbol on the first level, so that letters are lower case
-// whatever Shift and Caps Lock say; only the keypad goes by its current
-// symbol, because Num Lock decides there between digits and navigation. A
-// key of a character without a code of its own that has a digit on its
-// second level takes the digit (the top row of the French layout). -1: no
-// code.
-static int tw_wl_translate_key(xkb_keycode_t keycode) {
+static bool tw_wl_state_has(const char *modifier) {
+    return xkb_state_mod_name_is_active(tw.wl.key_state, modifier, XKB_STATE_MODS_EFFECTIVE) > 0;
+}
+
+// The keymap's state is that of before the key (the compositor sends the new
+// modifiers after it), as X's is. A modifier key the window saw go down
+// counts as held as well: AltGr is 18 like Windows' right Alt but is no Alt
+// of XKB's, and Windows reports Alt down while it is held.
+static void tw_wl_update_modifiers() {
+    static const struct {
+        const char *name;
+        int code;
+    } modifiers[] = {{XKB_MOD_NAME_SHIFT, 16}, {XKB_MOD_NAME_CTRL, 17}, {XKB_MOD_NAME_ALT, 18}};
+    tw.modifiers = 0;
+    for (const auto &m : modifiers)
+        if ((tw.wl.key_state && tw_wl_state_has(m.name)) || tw_key_held(m.code) > 0)
+            tw.modifiers |= tw_wl_modifier_bit(m.code);
+}
+
+// Windows' GetKeyState already reports a modifier key down during its own
+// press and up during its release: the key's own event sets or clears its
+// bit, the release only when no other key of the same kind is held.
+static void tw_wl_key_modifiers(int code, int down) {
+    tw_wl_update_modifiers();
+    int bit = tw_wl_modifier_bit(code);
+    if (!bit) return;
+    if (down || tw_key_held(code) > 1)
+        tw.modifiers |= bit;
+    else
+        tw.modifiers &= ~bit;
+}
+
+// The code a held key went down with, -1 when the key is not held.
+static int tw_wl_held_code(int id) {
+    for (int i = 0; i < tw.held_count; ++i)
+        if (tw.held[i].id == id) return tw.held[i].code;
+    return -1;
+}
+
+// VK_OEM_8, the code Windows gives a key of a character it has no other code
+// for.
+static const int tw_wl_other_character_key = 0xDF;
+
+// As the X11 backend translates: the key's own symbol on the first level, so
+// that letters are lower case whatever Shift and Caps Lock say; only the
+// keypad (where Num Lock decides between digits and navigation) and Pause
+// (Break with Ctrl) go by their current symbol. A character with no code of
+// its own takes the code of its key's position on the US layout (the French
+// layout's é key is '2'); -1: a key with no code.
+static int tw_wl_translate_key(xkb_keycode_t keycode, int usage) {
     TwWayland &p = tw.wl;
     xkb_layout_index_t layout = xkb_state_key_get_layout(p.key_state, keycode);
     if (layout == XKB_LAYOUT_INVALID) layout = 0;
-    auto level_sym = [&](xkb_level_index_t level) -> xkb_keysym_t {
-        const xkb_keysym_t *syms = nullptr;
-        int n = xkb_keymap_key_get_syms_by_level(p.keymap, keycode, layout, level, &syms);
-        return n >= 1 ? syms[0] : XKB_KEY_NoSymbol;
-    };
-    xkb_keysym_t sym = level_sym(0);
-    if (tw_keysym_is_keypad(sym)) {
+    const xkb_keysym_t *syms = nullptr;
+    int n = xkb_keymap_key_get_syms_by_level(p.keymap, keycode, layout, 0, &syms);
+    xkb_keysym_t sym = n >= 1 ? syms[0] : XKB_KEY_NoSymbol;
+    if ((sym >= XKB_KEY_KP_Space && sym <= XKB_KEY_KP_Equal) || sym == XKB_KEY_Pause) {
         xkb_keysym_t current = xkb_state_key_get_one_sym(p.key_state, keycode);
         if (current != XKB_KEY_NoSymbol) sym = current;
     }
-    int code = tw_keysym_to_code(sym);
-    if (code >= 0 && code != 0xDF) return code;
-    xkb_keysym_t shifted = level_sym(1);
-    if (shifted >= XKB_KEY_0 && shifted <= XKB_KEY_9) return static_cast<int>(shifted);
-    return code;
+    int code = tw_keysym_code(sym);
+    if (code >= 0) return code;
+    int by_position = tw_position_code(usage);
+    if (by_position >= 0 || code == TW_CODE_NONE) return by_position >= 0 ? by_position : -1;
+    code = tw_character_code(sym);
+    return code >= 0 ? code : tw_wl_other_character_key;
 }
 
 static void tw_wl_utf8_text(const char *bytes, int length) {
@@ -144,14 +178,14 @@ static void tw_wl_utf8_text(const char *bytes, int length) {
 
 // The text of a press, after its key callback, as WM_CHAR follows
 // WM_KEYDOWN: a compose sequence's result at its end and nothing while it
-// goes on; otherwise the character of the key in the current state, the
-// control characters included (xkbcommon applies Ctrl to letters as X
-// does). None with Alt held (Windows makes that WM_SYSCHAR, which reaches no
-// callback), none for Delete (Windows types nothing with it), and none once
-// the key callback quit or closed.
+// goes on; otherwise the character of the key's current symbol, and with
+// Ctrl what the Windows build types (tw_control_text), as on X11. None with
+// Alt held (Windows makes that WM_SYSCHAR, which reaches no callback; AltGr
+// is no Alt here and types), none for Delete, and none once the key
+// callback quit or closed.
 static void tw_wl_text(xkb_keycode_t keycode) {
     TwWayland &p = tw.wl;
-    if (tw_wl_input_closed() || (tw.modifiers & TW_MOD_ALT)) return;
+    if (tw_wl_input_closed() || tw_wl_state_has(XKB_MOD_NAME_ALT)) return;
     xkb_keysym_t sym = xkb_state_key_get_one_sym(p.key_state, keycode);
     if (sym == XKB_KEY_Delete || sym == XKB_KEY_KP_Delete) return;
     if (p.compose && xkb_compose_state_feed(p.compose, sym) == XKB_COMPOSE_FEED_ACCEPTED) {
@@ -169,24 +203,25 @@ static void tw_wl_text(xkb_keycode_t keycode) {
         case XKB_COMPOSE_NOTHING: break;
         }
     }
-    uint32_t codepoint = xkb_state_key_get_utf32(p.key_state, keycode);
-    if (codepoint) tw_event_char(codepoint);
+    if (tw_wl_state_has(XKB_MOD_NAME_CTRL))
+        tw_event_char(tw_control_text(sym, tw_wl_state_has(XKB_MOD_NAME_SHIFT)));
+    else
+        tw_event_char(tw_keysym_text(sym));
 }
 
-// The state is that of before the event (the compositor sends the new
-// modifiers after the key): a modifier key's own event sets or clears its
-// bit, as Windows' GetKeyState reports it during its own press; the bit
-// stays while another key of the same code is held.
+// A press with no code reaches nothing, and so its release does not either;
+// a release goes with the code its press had, whatever the keymap says now.
 static void tw_wl_key(xkb_keycode_t keycode, int down) {
     TwWayland &p = tw.wl;
-    int code = tw_wl_translate_key(keycode);
-    int own_bit = code == 16 ? TW_MOD_SHIFT : code == 17 ? TW_MOD_CTRL : code == 18 ? TW_MOD_ALT : 0;
-    if (own_bit && down) tw.modifiers |= own_bit;
-    if (own_bit && !down && tw_key_held(code) <= 1) tw.modifiers &= ~own_bit;
-    int linux_code = static_cast<int>(keycode) - 8;
-    if (code >= 0)
-        tw_event_key(static_cast<int>(keycode), code, tw_linux_key_to_usage(linux_code), down,
-                     p.pointer_x, p.pointer_y);
+    int id = static_cast<int>(keycode);
+    int usage = tw_evdev_usage(id - 8);
+    int code = down ? tw_wl_translate_key(keycode, usage) : tw_wl_held_code(id);
+    if (code < 0) {
+        tw_wl_update_modifiers();
+    } else {
+        tw_wl_key_modifiers(code, down);
+        tw_event_key(id, code, usage, down, p.pointer_x, p.pointer_y);
+    }
     if (down) tw_wl_text(keycode);
 }
 
@@ -243,7 +278,7 @@ static void tw_wl_keyboard_modifiers(void *, wl_keyboard *, uint32_t, uint32_t d
     TwWayland &p = tw.wl;
     if (!p.key_state) return;
     xkb_state_update_mask(p.key_state, depressed, latched, locked, 0, 0, group);
-    tw.modifiers = tw_wl_modifier_bits();
+    tw_wl_update_modifiers();
 }
 
 static void tw_wl_repeat_info(void *, wl_keyboard *, int32_t rate, int32_t delay) {
@@ -264,11 +299,24 @@ static void tw_wl_pointer_at(wl_fixed_t x, wl_fixed_t y) {
     tw.wl.pointer_y = wl_fixed_to_int(y);
 }
 
+// Entering carries the pointer's place and no motion comes for it. X sends
+// EnterNotify and then the motion when the pointer moves in, and
+// EnterNotify alone when the window comes back under a pointer that stayed
+// where it was. So the hover (or drag) follows the enter when the place is
+// not the one last told, which is the pointer having moved: a program that
+// tracks its buttons learns from it that none is held (the demo, after a
+// drag released outside: mouse.sh), and a window moved back under the
+// pointer hears only the enter (events.sh).
 static void tw_wl_pointer_enter(void *, wl_pointer *, uint32_t, wl_surface *surface, wl_fixed_t x,
                                 wl_fixed_t y) {
-    if (surface != tw.wl.surface) return;
+    TwWayland &p = tw.wl;
+    if (surface != p.surface) return;
+    int last_x = p.pointer_x, last_y = p.pointer_y;
     tw_wl_pointer_at(x, y);
     tw_event_enter(1);
+    if (p.pointer_x == last_x && p.pointer_y == last_y) return;
+    if (tw_wl_input_closed() || !tw_wl_inside(p.pointer_x, p.pointer_y)) return;
+    tw_event_motion(p.buttons_held != 0, p.pointer_x, p.pointer_y);
 }
 
 static void tw_wl_pointer_leave(void *, wl_pointer *, uint32_t, wl_surface *) { tw_event_enter(0); }

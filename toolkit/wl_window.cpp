@@ -292,6 +292,13 @@ int tw_platform_swap_buffers() {
     return tw_egl_swap_buffers();
 }
 
+TwGLProc tw_platform_get_proc(const char *name) { return tw_egl_get_proc(name); }
+
+int tw_platform_swap_interval(int interval) {
+    if (!tw.wl.surface) return 0;
+    return tw_egl_swap_interval(interval);
+}
+
 // A window on no output reads 0 by 0, as a minimised one on Windows.
 void tw_client_size(int *width, int *height) {
     TwWayland &p = tw.wl;

@@ -2,12 +2,17 @@
 // the trapping of X errors.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xresource.h>
+#include <math.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "internal.h"
 
 static Atom tw_atom(const char *name) { return XInternAtom(tw.x11.display, name, False); }
+static int tw_x11_io_error_handler(Display *display);
 
 void tw_platform_init() {
     TwX11 &p = tw.x11;
@@ -21,6 +26,7 @@ void tw_platform_init() {
     // connection; where a failure matters (creating the window and the
     // context) the caller traps and reads the code.
     XSetErrorHandler(tw_x11_error_handler);
+    XSetIOErrorHandler(tw_x11_io_error_handler);
     p.screen = DefaultScreen(p.display);
     p.root = RootWindow(p.display, p.screen);
 
@@ -33,6 +39,7 @@ void tw_platform_init() {
     p.net_wm_state_above = tw_atom("_NET_WM_STATE_ABOVE");
     p.net_supporting_wm_check = tw_atom("_NET_SUPPORTING_WM_CHECK");
     p.net_frame_extents = tw_atom("_NET_FRAME_EXTENTS");
+    p.wm_state = tw_atom("WM_STATE");
 
     // NOTE: by default X reports a held key as release-press pairs, where
     // Windows sends repeated presses and one release. Detectable auto-repeat
@@ -51,6 +58,49 @@ void tw_screen_size(int *width, int *height) {
     *height = d ? DisplayHeight(d, tw.x11.screen) : 0;
 }
 
+// NOTE: Xlib's own handler for a lost connection (the server ended, or
+// another client's XKillClient) prints "X connection to :N broken" or
+// "XIO: fatal IO error" with its own details and exits 1. The toolkit says
+// it in its own one fixed message instead. Xlib exits if an IO error handler
+// returns; this one never does.
+static int tw_x11_io_error_handler(Display *) { tw_fatal("Lost the connection to the X display\n"); }
+
+// The content scale: what the desktop's font settings say the screen's
+// resolution is (Xft.dpi, which desktop settings daemons and xrdb set in the
+// resource string), else the core screen's size in millimetres, in percent
+// of 96 dpi. Without a display, or a screen that reports no size, 100.
+static double tw_x11_resource_dpi();
+
+int tw_platform_content_scale() {
+    Display *d = tw.x11.display;
+    if (!d) return 100;
+    double dpi = tw_x11_resource_dpi();
+    int width_mm = DisplayWidthMM(d, tw.x11.screen);
+    if (dpi == 0 && width_mm > 0) dpi = DisplayWidth(d, tw.x11.screen) * 25.4 / width_mm;
+    if (dpi == 0) return 100;
+    return static_cast<int>(lround(dpi * 100 / 96));
+}
+
+// Xft.dpi as the resource string at the connection's opening had it, 0 when
+// it is absent or not a resolution: any client can write the string, so a
+// value outside 1..9600 dpi (100 times 96) counts as none.
+static double tw_x11_resource_dpi() {
+    const char *resources = XResourceManagerString(tw.x11.display);
+    if (!resources) return 0;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    char *type = nullptr;
+    XrmValue value = {};
+    double dpi = 0;
+    if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+        char *end = nullptr;
+        dpi = strtod(value.addr, &end);
+        if (end == value.addr || !(dpi >= 1 && dpi <= 9600)) dpi = 0;
+    }
+    if (database) XrmDestroyDatabase(database);
+    return dpi;
+}
+
 // Truncated to 32 bits like the Windows timer, so that the clock's modulo
 // arithmetic is the same on both.
 unsigned int tw_platform_ticks_ms() {
@@ -67,6 +117,24 @@ unsigned long long tw_platform_counter(unsigned long long *frequency) {
     *frequency = 1000000000ull;
     return static_cast<unsigned long long>(now.tv_sec) * 1000000000ull +
            static_cast<unsigned long long>(now.tv_nsec);
+}
+
+long long tw_x11_now_ms() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Whatever Xlib has already read counts as readable: the poll sees only
+// the socket.
+bool tw_x11_wait_readable(long long deadline_ms) {
+    for (;;) {
+        if (XPending(tw.x11.display) > 0) return true;
+        long long left = deadline_ms - tw_x11_now_ms();
+        if (left <= 0) return false;
+        pollfd connection = {ConnectionNumber(tw.x11.display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left));
+    }
 }
 
 int tw_write(int descriptor, const void *bytes, int length) {

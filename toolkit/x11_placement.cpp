@@ -2,7 +2,6 @@
 // to do the work; without one the window simply covers the screen, since
 // nothing else would move or stack it.
 #include <poll.h>
-#include <time.h>
 
 #include "internal.h"
 
@@ -31,12 +30,15 @@ void tw_platform_fullscreen() {
     tw_x11_await_size(width, height);
 }
 
-// The size is a client size, as twOpenWindow's is. Leaving fullscreen puts
-// the client area's corner back where it stood, so that a round trip gives
-// back the same window; otherwise the corner stays where it is.
+// The size is a client size, as twOpenWindow's is, and limited as it is.
+// Leaving fullscreen puts the client area's corner back where it stood, so
+// that a round trip gives back the same window; otherwise the corner stays
+// where it is.
 int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
     TwX11 &p = tw.x11;
     if (!p.window) return 0;
+    width = tw_x11_length(width);
+    height = tw_x11_length(height);
     int x, y;
     if (leaving_fullscreen) {
         if (p.fullscreen_by_wm) tw_x11_send_wm_state(0);  // _NET_WM_STATE_REMOVE
@@ -49,12 +51,6 @@ int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
                       static_cast<unsigned>(height));
     tw_x11_await_size(width, height);
     return 1;
-}
-
-static long long tw_x11_now_ms() {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 // NOTE: SetWindowPos sends WM_SIZE before it returns, so on Windows the
@@ -78,7 +74,7 @@ static void tw_x11_await_size(int width, int height) {
     for (;;) {
         XEvent event;
         while (p.window && XCheckTypedWindowEvent(p.display, p.window, ConfigureNotify, &event)) {
-            tw_event_size(event.xconfigure.width, event.xconfigure.height);
+            tw_x11_configured(event.xconfigure.width, event.xconfigure.height);
             if (event.xconfigure.width == width && event.xconfigure.height == height)
                 reached = true;
         }

@@ -9,6 +9,13 @@
 #define GLX_GLXEXT_LEGACY
 #include <GL/glx.h>
 
+// A key event the input method filtered, as its server's copy repeats it.
+struct TwX11TakenKey {
+    int type;
+    unsigned int keycode;
+    Time time;
+};
+
 // What only the X11 backend knows; the record's member `x11`.
 struct TwX11 {
     // The connection and the window.
@@ -17,6 +24,10 @@ struct TwX11 {
     Window root = 0;
     Window window = 0;  // 0 before it opens and once it is destroyed
     Colormap colormap = 0;
+    // The window's size as the server last reported it (as created, then
+    // each ConfigureNotify): what decides whether the pointer is inside.
+    int width = 0;
+    int height = 0;
 
     // The GL context and the configuration it was made for.
     GLXContext context = nullptr;
@@ -26,6 +37,20 @@ struct TwX11 {
     // Text input; both null when no input method could be opened.
     XIM im = nullptr;
     XIC ic = nullptr;
+    // Key events the input method took, until the copy an input method
+    // server hands back arrives (its text only: the key was delivered).
+    TwX11TakenKey im_taken[8] = {};
+    int im_taken_next = 0;
+    int im_composing = 0;  // the method took a press: its commits may follow
+    // A commit too long for the first lookup's buffer: the XIM protocol's
+    // limit, so that no commit is ever cut.
+    char long_text[65536] = {};
+
+    // The keyboard: the keycodes the server can send, and whether they are
+    // evdev's (Linux input codes + 8), which give the keys' positions.
+    int min_keycode = 0;
+    int max_keycode = 0;
+    int evdev_keycodes = 0;
 
     // Atoms interned once at start.
     Atom wm_protocols = 0;
@@ -37,6 +62,7 @@ struct TwX11 {
     Atom net_wm_state_above = 0;
     Atom net_supporting_wm_check = 0;
     Atom net_frame_extents = 0;
+    Atom wm_state = 0;
 
     // Client-area corner on the screen before fullscreen, and whether a
     // window manager was asked to do the fullscreen.
@@ -47,8 +73,9 @@ struct TwX11 {
     // The code of the first X error since errors were trapped.
     int error_code = 0;
 
-    // Unmapped by someone else (a window manager minimising it): the core
-    // has been told 0 by 0 and iconified, and the next map undoes both.
+    // Unmapped by someone else (a window manager minimising it), or never
+    // mapped within twOpenWindow's wait: the core has been told 0 by 0 and
+    // iconified, and the next map undoes both.
     int iconified = 0;
 };
 #define TW_PLATFORM_STATE TwX11 x11
@@ -59,9 +86,13 @@ void tw_glx_choose(int mode);
 void tw_glx_create_context();
 void tw_glx_release_context();
 
+// X's lengths are 16 bits and never 0: a length asked for, limited to 1..65535.
+int tw_x11_length(int length);
+
 // Events: one X event to the core.
 void tw_x11_dispatch(XEvent *event);
-void tw_x11_key_event(XKeyEvent *event, bool filtered);
+void tw_x11_configured(int width, int height);
+void tw_x11_key_event(XKeyEvent *event);  // filters it through the input method itself
 void tw_x11_input_event(XEvent *event);
 void tw_x11_open_input_context();
 int tw_x11_translate_key(XKeyEvent *event);
@@ -73,5 +104,10 @@ void tw_x11_trap_errors();
 int tw_x11_untrap_errors();
 
 bool tw_x11_window_manager_running();
+
+// The monotonic clock in milliseconds, and a wait until the connection has
+// something to read or the clock passes `deadline_ms`: false at the deadline.
+long long tw_x11_now_ms();
+bool tw_x11_wait_readable(long long deadline_ms);
 
 #endif

@@ -9,14 +9,18 @@
 static void tw_x11_set_properties(const char *title);
 
 // NOTE: X refuses a window of width or height 0 (XCreateWindow: BadValue),
-// where Windows makes one of its minimum size; a negative int becomes a huge
-// unsigned one on the wire. So the configured size counts as at least 1.
-static int tw_x11_length(int configured) { return configured < 1 ? 1 : configured; }
+// where Windows makes one of its minimum size, and carries lengths in 16
+// bits on the wire: a negative int became a huge unsigned one and 70000
+// arrived as 4464. So each length asked for counts as 1 to 65535, X's whole
+// range; a window manager may limit it further, as Windows' own tracking
+// sizes do there.
+int tw_x11_length(int length) { return length < 1 ? 1 : length > 65535 ? 65535 : length; }
 static void tw_x11_wait_until_mapped();
 static void tw_x11_destroy_window();
 static void tw_x11_window_gone();
 static void tw_x11_iconified();
 static void tw_x11_restored();
+static void tw_x11_focus_event(const XFocusChangeEvent &event);
 
 // The X window is the client area: its corner goes on (init_x, init_y) and
 // its size is the configured one; a window manager puts its frame around it.
@@ -33,7 +37,9 @@ void tw_platform_open_window(const char *title) {
     attributes.background_pixel = 0;  // black, as the Windows class's brush
     attributes.border_pixel = 0;
     attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
-                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            EnterWindowMask | LeaveWindowMask | FocusChangeMask |
+                            PropertyChangeMask;
     tw_x11_trap_errors();
     p.window = XCreateWindow(p.display, p.root, tw.init_x, tw.init_y,
                              static_cast<unsigned>(tw_x11_length(tw.init_width)),
@@ -41,12 +47,18 @@ void tw_platform_open_window(const char *title) {
                              InputOutput, p.visual->visual,
                              CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     if (tw_x11_untrap_errors() != 0 || !p.window) tw_fatal("Failed to create window\n");
+    // No ConfigureNotify tells the size of a window mapped as it was made.
+    p.width = tw_x11_length(tw.init_width);
+    p.height = tw_x11_length(tw.init_height);
     tw_x11_set_properties(title);
     tw_glx_create_context();
     tw_x11_open_input_context();
 
     XMapRaised(p.display, p.window);
     tw_x11_wait_until_mapped();
+    // A window manager that destroys the window it is asked to map has
+    // refused it: no window was created.
+    if (!p.window) tw_fatal("Failed to create window\n");
     // As SetFocus on Windows: the keyboard goes to the new window.
     XSetInputFocus(p.display, p.window, RevertToParent, CurrentTime);
     XFlush(p.display);
@@ -88,12 +100,47 @@ static void tw_x11_set_properties(const char *title) {
 // Windows shows a window synchronously, with the visibility callback nested
 // in twOpenWindow; X maps it when the server (or a window manager) gets to
 // it. Waiting for the map keeps the first pass of the loop able to draw.
+//
+// NOTE: a window manager may never map it: openbox with a rule that opens
+// the window iconic (it sets WM_STATE Iconic and leaves it unmapped) or on
+// another desktop, or a client that holds the root's substructure
+// redirection without managing, which leaves the MapRequest unanswered;
+// waiting for the map hung twOpenWindow for ever in each case. So the wait
+// ends at a WM_STATE of Iconic or after a second, and a window not mapped
+// by then is told as Windows tells a window shown minimised: shown, then
+// minimised (the same as an unmap by another client, below). Its map, if
+// it ever comes, restores it.
+static bool tw_x11_wm_state_iconic(const XEvent &event);
+
 static void tw_x11_wait_until_mapped() {
-    XEvent event;
-    while (!tw.visible && tw.x11.window) {
-        XNextEvent(tw.x11.display, &event);
+    TwX11 &p = tw.x11;
+    const long long bound_ms = 1000;
+    long long deadline = tw_x11_now_ms() + bound_ms;
+    while (!tw.visible && p.window) {
+        if (!tw_x11_wait_readable(deadline)) break;
+        XEvent event;
+        XNextEvent(p.display, &event);
         tw_x11_dispatch(&event);
+        if (tw_x11_wm_state_iconic(event)) break;
     }
+    if (tw.visible || !p.window) return;
+    tw_event_visibility(1);
+    tw_x11_iconified();
+}
+
+static bool tw_x11_wm_state_iconic(const XEvent &event) {
+    TwX11 &p = tw.x11;
+    if (event.type != PropertyNotify || event.xproperty.atom != p.wm_state || !p.window) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    bool iconic = XGetWindowProperty(p.display, p.window, p.wm_state, 0, 1, False, p.wm_state, &type,
+                                     &format, &count, &after, &data) == Success &&
+                  type == p.wm_state && format == 32 && count == 1 &&
+                  *reinterpret_cast<const long *>(data) == IconicState;
+    if (data) XFree(data);
+    return iconic;
 }
 
 // Nothing of the toolkit runs inside XNextEvent (an X error only records its
@@ -118,8 +165,14 @@ bool tw_platform_poll_event() {
 // The lifecycle events here; keys and the pointer in x11_input.cpp.
 void tw_x11_dispatch(XEvent *event) {
     TwX11 &p = tw.x11;
-    // The input method may take an event for itself; a key it takes still
-    // reaches the key callbacks, only its text is the method's.
+    // The window's keys go to the input method from x11_input.cpp, which
+    // must see them before the method does (see tw_x11_key_event).
+    if ((event->type == KeyPress || event->type == KeyRelease) && p.window &&
+        event->xany.window == p.window) {
+        tw_x11_key_event(&event->xkey);
+        return;
+    }
+    // The input method may take an event for itself.
     bool filtered = XFilterEvent(event, None) == True;
     // A new keyboard mapping (a layout switch, or a keycode that xdotool
     // binds for a symbol the layout lacks) is for the whole connection.
@@ -130,8 +183,9 @@ void tw_x11_dispatch(XEvent *event) {
         return;
     }
     if (event->xany.window != p.window || !p.window) return;
-    if (event->type == KeyPress || event->type == KeyRelease) {
-        tw_x11_key_event(&event->xkey, filtered);
+    // Whatever an input method does with them, the focus has moved.
+    if (event->type == FocusIn || event->type == FocusOut) {
+        tw_x11_focus_event(event->xfocus);
         return;
     }
     if (filtered) return;
@@ -140,7 +194,7 @@ void tw_x11_dispatch(XEvent *event) {
         tw_event_paint();
         return;
     case ConfigureNotify:
-        tw_event_size(event->xconfigure.width, event->xconfigure.height);
+        tw_x11_configured(event->xconfigure.width, event->xconfigure.height);
         return;
     case MapNotify:
         if (p.iconified) {
@@ -157,12 +211,41 @@ void tw_x11_dispatch(XEvent *event) {
         if (event->xdestroywindow.window == p.window) tw_x11_window_gone();
         return;
     case ClientMessage:
+        // The close box, as WM_CLOSE on Windows: a close callback may keep
+        // the window.
         if (event->xclient.message_type == p.wm_protocols &&
-            static_cast<Atom>(event->xclient.data.l[0]) == p.wm_delete_window)
+            static_cast<Atom>(event->xclient.data.l[0]) == p.wm_delete_window &&
+            !tw_event_close_request())
             tw_x11_destroy_window();
         return;
     }
     tw_x11_input_event(event);
+}
+
+void tw_x11_configured(int width, int height) {
+    tw.x11.width = width;
+    tw.x11.height = height;
+    tw_event_size(width, height);
+}
+
+// The focus is where key events go. So a grab of the keyboard by another
+// client (a window manager's Alt+Tab, a key binding while its key is down)
+// takes it away: FocusOut with mode NotifyGrab, and the keys released
+// meanwhile go to the grabber; its FocusIn with mode NotifyUngrab gives it
+// back. A FocusIn while another client's grab lasts (NotifyWhileGrabbed)
+// brings no keys yet. NotifyPointer events are not this window's focus: the
+// server sends them when the focus becomes PointerRoot and the pointer
+// happens to be in the window, and sends nothing when the pointer then
+// leaves it. A FocusOut to a window inside this one (NotifyInferior) keeps
+// the keys within it.
+static void tw_x11_focus_event(const XFocusChangeEvent &event) {
+    if (event.type == FocusIn) {
+        if (event.mode == NotifyWhileGrabbed || event.detail == NotifyPointer) return;
+        tw_event_focus(1);
+        return;
+    }
+    if (event.detail == NotifyInferior) return;
+    tw_event_focus(0);
 }
 
 // The window manager's close, as the Windows close button: the context goes,
@@ -224,6 +307,13 @@ void tw_client_size(int *width, int *height) {
 
 // The outer corner: the client area's corner on the screen, less the frame
 // that a window manager reports it has drawn around it.
+//
+// NOTE: any client may write _NET_FRAME_EXTENTS, with any values: extents of
+// 0x80000000 overflowed the subtraction (UBSan). X positions and lengths fit
+// in 16 bits, so a frame wider than 32767 pixels on any side is no frame
+// (the property is ignored whole), and what is left cannot overflow.
+static bool tw_x11_frame_extent(long extent) { return extent >= 0 && extent <= 32767; }
+
 void tw_window_pos(int *x, int *y) {
     TwX11 &p = tw.x11;
     *x = *y = 0;
@@ -239,11 +329,12 @@ void tw_window_pos(int *x, int *y) {
                            &type, &format, &count, &after, &data) == Success &&
         type == XA_CARDINAL && format == 32 && count == 4) {
         const long *extents = reinterpret_cast<const long *>(data);  // left, right, top, bottom
-        *x -= static_cast<int>(extents[0]);
-        *y -= static_cast<int>(extents[2]);
+        bool valid = true;
+        for (unsigned long i = 0; i < count; ++i) valid = valid && tw_x11_frame_extent(extents[i]);
+        if (valid) {
+            *x -= static_cast<int>(extents[0]);
+            *y -= static_cast<int>(extents[2]);
+        }
     }
     if (data) XFree(data);
 }
-
-// Until the screen's resolution is read, every screen counts as 96 dpi.
-int tw_platform_content_scale() { return 100; }

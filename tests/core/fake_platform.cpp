@@ -1,5 +1,7 @@
 #include "fake_platform.h"
 
+#include <GL/gl.h>
+
 #include "internal.h"
 
 TwFake fake;
@@ -43,6 +45,7 @@ void tw_platform_init() { fake.log.push_back("init"); }
 void tw_platform_open_window(const char *title) {
     fake.log.push_back(std::string("open:") + title);
     tw.scripted.opened = 1;
+    tw_context_made(fake.context_from_request);
     if (fake.on_open) fake.on_open();
 }
 
@@ -69,6 +72,28 @@ bool tw_platform_poll_event() {
 int tw_platform_swap_buffers() {
     fake.log.push_back("swap");
     return fake.swap_result;
+}
+
+TwGLProc tw_platform_get_proc(const char *name) {
+    fake.log.push_back(std::string("get_proc:") + name);
+    return reinterpret_cast<TwGLProc>(tw_platform_get_proc);
+}
+
+int tw_platform_swap_interval(int interval) {
+    fake.log.push_back("swap_interval:" + std::to_string(interval));
+    return fake.swap_interval_result;
+}
+
+// The two GL queries the core reads a context with.
+const GLubyte *glGetString(GLenum name) {
+    fake.log.push_back("gl_string:" + std::to_string(name));
+    return name == GL_VERSION ? reinterpret_cast<const GLubyte *>(fake.gl_version) : nullptr;
+}
+
+void glGetIntegerv(GLenum name, GLint *value) {
+    fake.log.push_back("gl_integer:" + std::to_string(name));
+    auto it = fake.gl_integers.find(name);
+    if (it != fake.gl_integers.end()) *value = it->second;
 }
 
 void tw_platform_fullscreen() {

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct TwFake {
     int swap_result = 1;
     int content_scale = 150;
     unsigned long long counter = 0, counter_frequency = 1000000000ull;
+    // The context the window opens with, as GL reports it: GL_VERSION, and
+    // what glGetIntegerv answers by name (a name not here leaves the value).
+    const char *gl_version = nullptr;
+    std::map<unsigned, int> gl_integers;
+    bool context_from_request = true;  // what open tells tw_context_made
+    int swap_interval_result = 1;
 };
 extern TwFake fake;
 

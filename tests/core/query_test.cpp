@@ -39,7 +39,7 @@ TEST_F(Query, EveryKeyAnswersFromItsOwnSource) {
     EXPECT_EQ(twQuery(TWQ_WINDOW_OPEN), 0);
     tw.window_open = 1;
     EXPECT_EQ(twQuery(TWQ_WINDOW_OPEN), 1);
-    for (int key : {27, 1000, -1, INT_MIN, INT_MAX}) EXPECT_EQ(twQuery(key), 0) << "key " << key;
+    for (int key : {33, 1000, -1, INT_MIN, INT_MAX}) EXPECT_EQ(twQuery(key), 0) << "key " << key;
 }
 
 // Keys 0 to 3 and 17, 18 ask the platform every time; the pairs fetch both

@@ -20,6 +20,12 @@
 # Input is judged by the picture it is expected to give: each wait below
 # polls screenshots until that picture (or a change from the one before) is
 # there, and fails after a bounded time if it never comes.
+#
+# Frames are counted where a script sets count_swaps=1 before sourcing this:
+# swap_count then prints how many frames the program has presented so far,
+# counted from outside it at its buffer swaps. "Nothing changed" is proved
+# so, by a count that covers a whole stretch of time, not by two
+# screenshots a moment apart that could both fall before a late frame.
 
 set -euo pipefail
 
@@ -29,6 +35,7 @@ source "$TW_WINE_DIR/env"
 backend=${TW_BACKEND:-WIN32}
 
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/tw-e2e-$(basename "$0" .sh).XXXXXX")
+count_swaps=${count_swaps:-0}
 session_wm=${TW_WM:-}
 wm_pid=
 demo_pid=
@@ -150,10 +157,27 @@ trap session_end EXIT
 # would: WM_CLOSE posted to the Windows window (tools/post-close), or the
 # window manager's WM_DELETE_WINDOW sent to the X window (tools/x11-close).
 #
+# With count_swaps=1, swap_count prints the frames presented so far. The
+# Windows program runs with Wine's trace of its WGL calls on
+# (WINEDEBUG=-all,trace+wgl; "-all" first, or Debian's wine script prints
+# its wine32 hint on standard error): one line
+# "...:trace:wgl:glxdrv_wglSwapBuffers" per swap, on the program's standard
+# error, which program_stderr leaves out with the rest of that trace. The
+# native program runs with bench/swapcount preloaded, whose glXSwapBuffers
+# adds one to a counter in a file of the session.
+#
+# program_stderr prints what the program wrote to standard error, less the
+# counting's trace.
+#
 # program_name is how the scripts call the program in their messages.
 case $backend in
 WIN32)
-    program_exec() { exec wine "$@"; }
+    program_exec() {
+        if ((count_swaps)); then export WINEDEBUG=-all,trace+wgl; fi
+        exec wine "$@"
+    }
+    swap_count() { grep -c ':trace:wgl:glxdrv_wglSwapBuffers ' "$session_dir/stderr" || true; }
+    program_stderr() { grep -Ev '^[0-9a-f]+:trace:wgl:' "$session_dir/stderr" || true; }
     expected_corner() { echo $(($1 / 8 + 4)) $(($2 / 8 + 23)); }
     window_close() {
         local post_close=${TW_BUILD:?}/post_close.exe
@@ -165,7 +189,24 @@ WIN32)
     program_name="the Windows program under Wine"
     ;;
 X11)
-    program_exec() { exec "$@"; }
+    # Built beside the native demo (bench/linux.cmake).
+    swapcount_library=${TW_BUILD:-$(dirname "$TW_DEMO")}/libswapcount.so
+    if ((count_swaps)) && [[ ! -f $swapcount_library ]]; then
+        fail "$swapcount_library is missing (built by the native build)"
+        exit 1
+    fi
+    program_exec() {
+        if ((count_swaps)); then
+            export LD_PRELOAD=$swapcount_library TW_SWAP_COUNT_FILE=$session_dir/swaps
+        fi
+        exec "$@"
+    }
+    swap_count() {
+        local n=
+        [[ -s $session_dir/swaps ]] && n=$(od -An -t u8 -N8 "$session_dir/swaps" | tr -d ' ')
+        echo "${n:-0}"
+    }
+    program_stderr() { cat "$session_dir/stderr"; }
     expected_corner() { echo $(($1 / 8)) $(($2 / 8)); }
     window_close() {
         local x11_close=${TW_BUILD:?}/x11-close
@@ -176,7 +217,25 @@ X11)
     program_name="the native program"
     ;;
 WAYLAND)
-    program_exec() { exec "$@"; }
+    # As the X11 program's, with the Wayland build's counter
+    # (bench/swapcount/egl_swapcount.c), which stands in for eglSwapBuffers.
+    swapcount_library=${TW_BUILD:-$(dirname "$TW_DEMO")}/libswapcount.so
+    if ((count_swaps)) && [[ ! -f $swapcount_library ]]; then
+        fail "$swapcount_library is missing (built by the Wayland build)"
+        exit 1
+    fi
+    program_exec() {
+        if ((count_swaps)); then
+            export LD_PRELOAD=$swapcount_library TW_SWAP_COUNT_FILE=$session_dir/swaps
+        fi
+        exec "$@"
+    }
+    swap_count() {
+        local n=
+        [[ -s $session_dir/swaps ]] && n=$(od -An -t u8 -N8 "$session_dir/swaps" | tr -d ' ')
+        echo "${n:-0}"
+    }
+    program_stderr() { cat "$session_dir/stderr"; }
     # sway centres a new floating window on the screen: where a Wayland
     # window goes is never the client's to say.
     expected_corner() { echo $((($1 - WW) / 2)) $((($2 - WH) / 2)); }
@@ -282,18 +341,8 @@ demo_expect_clean_exit() {
     demo_pid=
     demo_status=$status
     ((status == 0)) || fail "$what: exit status $status"
-    [[ ! -s $session_dir/stderr ]] || fail "$what: standard error: $(head -c 300 "$session_dir/stderr")"
-}
-
-# The demo keeps running, its window mapped, for $2 seconds after what $1
-# says was done.
-demo_expect_running() {
-    local what=$1 seconds=$2 i
-    for ((i = 0; i < seconds * 10; i++)); do
-        demo_running || { fail "$what: the demo ended"; return 1; }
-        sleep 0.1
-    done
-    geometry 2 >/dev/null || { fail "$what: the window is no longer mapped"; return 1; }
+    program_stderr >"$session_dir/stderr.own"
+    [[ ! -s $session_dir/stderr.own ]] || fail "$what: standard error: $(head -c 300 "$session_dir/stderr.own")"
 }
 
 # Waits up to $2 seconds until the geometry is "$1".
@@ -368,6 +417,43 @@ shot_changed_from() {
 shot_back_to() {
     shot_until "$1" alike "${3:-10}" "$2" && return 0
     fail "the picture in $1 did not come back to $2 within ${3:-10}s ($(pixels_differ "$1" "$2") pixels differ)"
+    return 1
+}
+
+# The frames counted (count_swaps=1).
+#
+# expect_swaps WHAT N [LIMIT]: waits up to LIMIT seconds (default 10) until
+# N frames have been presented, and fails when there are more: once the
+# count has reached what the input so far calls for, any frame beyond it was
+# one that nothing asked for, and it shows at the next count if not at this
+# one.
+expect_swaps() {
+    local what=$1 want=$2 limit=${3:-10} got deadline
+    deadline=$(($(date +%s%N) + limit * 1000000000))
+    while got=$(swap_count); ((got < want)); do
+        (($(date +%s%N) < deadline)) || break
+        sleep 0.05
+    done
+    ((got == want)) && return 0
+    fail "$what: $got frames presented, expected $want"
+    return 1
+}
+
+# demo_at_rest [LIMIT]: waits up to LIMIT seconds (default 20) until a whole
+# second goes by without a frame, which a program that keeps drawing never
+# gives; the count it rested at is left in $rest_frames.
+demo_at_rest() {
+    local limit=${1:-20} before deadline
+    deadline=$(($(date +%s%N) + limit * 1000000000))
+    rest_frames=$(swap_count)
+    while :; do
+        before=$rest_frames
+        sleep 1
+        rest_frames=$(swap_count)
+        ((rest_frames == before)) && return 0
+        (($(date +%s%N) < deadline)) || break
+    done
+    fail "frames kept coming for ${limit}s ($rest_frames so far)"
     return 1
 }
 

@@ -9,3 +9,13 @@ if(TW_NATIVE_DEMO)
   set_tests_properties(oracle.native PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600
     ENVIRONMENT "TW_WINE_DIR=${TW_WINE_DIR};TW_SOURCE=${PROJECT_SOURCE_DIR}")
 endif()
+
+# The same for examples/triangle, whose native build lies beside the native
+# demo's, under examples/.
+if(TW_NATIVE_DEMO)
+  get_filename_component(tw_native_build ${TW_NATIVE_DEMO} DIRECTORY)
+  add_test(NAME oracle.triangle COMMAND ${PROJECT_SOURCE_DIR}/tests/oracle/triangle.sh
+    $<TARGET_FILE:tarnwick-triangle> ${tw_native_build}/examples/tarnwick-triangle)
+  set_tests_properties(oracle.triangle PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
+    ENVIRONMENT "TW_WINE_DIR=${TW_WINE_DIR};TW_SOURCE=${PROJECT_SOURCE_DIR}")
+endif()

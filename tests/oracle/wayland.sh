@@ -30,8 +30,10 @@ for run in "${runs[@]}"; do
         # Each session's own environment: the X11 run must not see the
         # compositor, nor the Wayland run the X server.
         # shellcheck disable=SC2086  # the switches are separate arguments
+        # The build directory is the program's own: its swap counter is there.
         if ! env -u DISPLAY -u WAYLAND_DISPLAY TW_BACKEND=$backend TW_DEMO=${demo[$backend]} \
-            TW_WINE_DIR=${session[$backend]} bash "$TW_SOURCE/tests/oracle/shots.bash" \
+            TW_WINE_DIR=${session[$backend]} TW_BUILD="$(dirname "${demo[$backend]}")" \
+            bash "$TW_SOURCE/tests/oracle/shots.bash" \
             "$out/$run/$backend" ${switches[$run]}; then
             echo "FAIL: ${switches[$run]:-no switch}: the run of $backend gave no shots to compare" >&2
             failures=$((failures + 1))

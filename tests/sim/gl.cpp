@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "sim.h"
 
@@ -40,7 +41,10 @@ std::vector<GlCall> gl_calls(const std::string &name) {
     return r;
 }
 
+static void reject_without_immediate_mode(const char *name);
+
 static void log(const char *name, std::initializer_list<double> args) {
+    reject_without_immediate_mode(name);
     gl_log.push_back(GlCall{name, args, current_context() != nullptr});
     for (double a : args)
         if (!std::isfinite(a)) {
@@ -50,6 +54,7 @@ static void log(const char *name, std::initializer_list<double> args) {
 }
 
 static void log_array(const char *name, const float *v, int n, std::initializer_list<double> head = {}) {
+    reject_without_immediate_mode(name);
     std::vector<double> args(head);
     for (int i = 0; i < n; ++i) args.push_back(v[i]);
     gl_log.push_back(GlCall{name, args, current_context() != nullptr});
@@ -58,6 +63,23 @@ static void log_array(const char *name, const float *v, int n, std::initializer_
             ++gl.non_finite;
             break;
         }
+}
+
+// NOTE: a core, forward-compatible or ES context has no immediate mode,
+// no matrix stack and no fixed-function lighting: each such call is
+// GL_INVALID_OPERATION there (glBegin gives 0x502 under Wine and natively,
+// FINDINGS.md r). The error is counted; the simulated state still takes the
+// call, which nothing reads in such a context.
+static void reject_without_immediate_mode(const char *name) {
+    static const char *const kLegacy[] = {
+        "glBegin",     "glEnd",          "glColor3f",     "glTexCoord2f", "glNormal3f",
+        "glNormal3fv", "glVertex3f",     "glVertex3fv",   "glMatrixMode", "glLoadIdentity",
+        "glPushMatrix", "glPopMatrix",   "glTranslatef",  "glRotatef",    "glScalef",
+        "glMultMatrixf", "glFrustum",    "glLightfv"};
+    const ContextKind *kind = current_kind();
+    if (!kind || (!kind->es && !kind->core)) return;
+    for (const char *legacy : kLegacy)
+        if (std::strcmp(name, legacy) == 0) ++gl.errors;
 }
 
 // Only attribute calls are allowed between glBegin and glEnd.
@@ -288,6 +310,16 @@ void glClear(GLbitfield mask) {
     outside_begin();
 }
 
+void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
+    log("glClearColor", {red, green, blue, alpha});
+    outside_begin();
+}
+
+void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    log("glDrawArrays", {double(mode), double(first), double(count)});
+    outside_begin();
+}
+
 // GL keeps the position in eye coordinates, transformed by the modelview
 // matrix at the time of the call.
 void glLightfv(GLenum light, GLenum name, const GLfloat *params) {
@@ -297,6 +329,68 @@ void glLightfv(GLenum light, GLenum name, const GLfloat *params) {
     transform(gl.modelview.back(), params, params[3], eye);
     for (int i = 0; i < 3; ++i) gl.light_position[i] = eye[i];
     gl.light_position[3] = params[3];
+}
+
+// Mesa llvmpipe's strings for the current context; null without one, as
+// opengl32 answers then.
+const GLubyte *glGetString(GLenum name) {
+    log("glGetString", {double(name)});
+    const ContextKind *kind = current_kind();
+    if (!kind) return nullptr;
+    const char *text = nullptr;
+    switch (name) {
+    case GL_VENDOR: text = "Mesa"; break;
+    case GL_RENDERER: text = "llvmpipe (LLVM 15.0.6, 256 bits)"; break;
+    case GL_VERSION:
+        text = kind->es ? (kind->major == 1 ? "OpenGL ES-CM 1.1 Mesa 22.3.6" : "OpenGL ES 3.2 Mesa 22.3.6")
+               : kind->core ? "4.5 (Core Profile) Mesa 22.3.6"
+                            : "4.5 (Compatibility Profile) Mesa 22.3.6";
+        break;
+    default: ++gl.errors; return nullptr;
+    }
+    return reinterpret_cast<const GLubyte *>(text);
+}
+
+// The version from GL 3.0 and ES 3.0, the flags from GL 3.0 and ES 3.2, the
+// profile mask from desktop 3.2; any other name is GL_INVALID_ENUM and
+// leaves the value alone.
+void glGetIntegerv(GLenum name, GLint *params) {
+    log("glGetIntegerv", {double(name)});
+    const ContextKind *kind = current_kind();
+    if (!kind) return;
+    int version = kind->major * 10 + kind->minor;
+    bool es = kind->es;
+    switch (name) {
+    case 0x821B:
+        if (version < 30) break;
+        *params = kind->major;
+        return;
+    case 0x821C:
+        if (version < 30) break;
+        *params = kind->minor;
+        return;
+    case 0x821E:
+        if (version < (es ? 32 : 30)) break;
+        *params = kind->flags;
+        return;
+    case 0x9126:
+        if (es) break;
+        *params = kind->core ? 0x1 : 0x2;
+        return;
+    }
+    ++gl.errors;
+}
+
+// GL_INVALID_OPERATION when any call since the last glGetError was in
+// error, as the first error's flag would be (the kind is not tracked); a
+// no-error context reports none.
+GLenum glGetError(void) {
+    log("glGetError", {});
+    const ContextKind *kind = current_kind();
+    bool any = gl.errors != gl.errors_reported;
+    gl.errors_reported = gl.errors;
+    if (!kind || (kind->flags & 0x8)) return GL_NO_ERROR;
+    return any ? GL_INVALID_OPERATION : GL_NO_ERROR;
 }
 
 }  // extern "C"

@@ -19,6 +19,9 @@ namespace sim {
 
 // --- Drivers -------------------------------------------------------------
 
+// Wine's WGL extension string on these machines.
+extern const char *const wine_wgl_extensions;
+
 // One pixel format a driver offers, as both the classic descriptor and the
 // extension attributes describe it.
 struct Format {
@@ -50,6 +53,15 @@ struct Driver {
     bool knows_srgb = true;
     // A chooser that succeeds but reports no formats.
     bool chooser_reports_none = false;
+    // Context creation, loading and swap control, as Wine's WGL over Mesa
+    // llvmpipe has them (tools/event-printer/FINDINGS.md r).
+    bool create_context = true;  // wglCreateContextAttribsARB
+    // What wglGetExtensionsStringARB answers; empty: no such entry point.
+    std::string extensions = wine_wgl_extensions;
+    bool swap_control = true;  // wglSwapIntervalEXT and wglGetSwapIntervalEXT
+    // wglGetProcAddress of a GL 1.1 name gives null, as under Wine, or with
+    // this the small values 1, 2, 3 and -1 that drivers on Windows give.
+    bool proc_sentinels = false;
 };
 
 // The driver Wine with llvmpipe shows on these machines: its 480 described
@@ -156,6 +168,18 @@ std::string err();             // bytes written to standard error
 // The attribute lists handed to the chooser, up to their terminating 0.
 extern std::vector<std::vector<int>> choose_lists;
 
+// The GL context an HGLRC stands for, as glGetString and glGetIntegerv
+// report it: Mesa llvmpipe's 4.5 (compatibility for the classic context),
+// OpenGL ES 3.2 or ES-CM 1.1.
+struct ContextKind {
+    bool es = false;
+    int major = 4, minor = 5;
+    bool core = false;
+    int flags = 0;  // GL_CONTEXT_FLAGS: 0x1 forward, 0x2 debug, 0x8 no-error
+};
+const ContextKind *current_kind();  // null while no context is current
+int swap_interval();                // as wglGetSwapIntervalEXT answers
+
 // Runs fn in a child process with its standard output and error captured:
 // for the paths that end the process. `returned` is true when fn came back.
 struct Child {
@@ -205,6 +229,7 @@ struct GlState {
     float light_position[4] = {0, 0, 1, 0};  // in eye coordinates, as GL keeps it
     bool inside_begin = false;
     int errors = 0;           // calls GL would reject
+    int errors_reported = 0;  // of them, those before the last glGetError
     int non_finite = 0;       // calls that carried a NaN or an infinity
     int swaps = 0;
 };

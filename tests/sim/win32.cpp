@@ -20,6 +20,9 @@
 #include <set>
 #include <tuple>
 
+#include <GL/gl.h>
+#include <strings.h>
+
 #include "sim.h"
 
 namespace sim {
@@ -48,6 +51,7 @@ struct Class {
 struct Context {
     HDC dc;
     bool live;
+    ContextKind kind;
 };
 
 struct Platform {
@@ -70,6 +74,7 @@ struct Platform {
     std::map<int, std::u16string> layout;
     bool quit_posted = false;
     int blocked = 0;
+    int swap_interval = 1;  // as Wine starts a context
     std::string out, err;
     std::vector<std::string> inside;  // platform calls now sending messages
     ATOM next_atom = 0xC000;
@@ -145,8 +150,18 @@ Driver wine_like_driver() {
 Driver classic_driver() {
     Driver d = wine_like_driver();
     d.arb_choose = d.arb_get = d.ext_choose = d.ext_get = false;
+    d.create_context = d.swap_control = false;
+    d.extensions.clear();
     return d;
 }
+
+const char *const wine_wgl_extensions =
+    "WGL_ARB_create_context WGL_ARB_create_context_no_error WGL_ARB_create_context_profile "
+    "WGL_ARB_extensions_string WGL_ARB_make_current_read WGL_ARB_multisample WGL_ARB_pbuffer "
+    "WGL_ARB_pixel_format WGL_ARB_pixel_format_float WGL_ATI_pixel_format_float "
+    "WGL_ARB_render_texture WGL_NV_render_texture_rectangle WGL_EXT_extensions_string "
+    "WGL_EXT_swap_control WGL_EXT_framebuffer_sRGB WGL_EXT_pixel_format_packed_float "
+    "WGL_WINE_pixel_format_passthrough WGL_WINE_query_renderer";
 
 void set_screen(int width, int height) {
     p.screen_w = width;
@@ -315,6 +330,11 @@ int live_contexts() {
 }
 
 HGLRC current_context() { return p.current; }
+const ContextKind *current_kind() {
+    intptr_t n = reinterpret_cast<intptr_t>(p.current);
+    return n ? &p.contexts[static_cast<size_t>(n - 1)].kind : nullptr;
+}
+int swap_interval() { return p.swap_interval; }
 int blocked_waits() { return p.blocked; }
 std::string out() { return p.out; }
 std::string err() { return p.err; }
@@ -1166,7 +1186,7 @@ BOOL WINAPI SwapBuffers(HDC dc) {
 HGLRC WINAPI wglCreateContext(HDC dc) {
     record("wglCreateContext", {reinterpret_cast<intptr_t>(dc)});
     if (failing("wglCreateContext") || !dc_alive(dc) || !p.dc_format.count(dc)) return nullptr;
-    p.contexts.push_back(Context{dc, true});
+    p.contexts.push_back(Context{dc, true, ContextKind{}});
     return reinterpret_cast<HGLRC>(static_cast<intptr_t>(p.contexts.size()));
 }
 
@@ -1316,11 +1336,118 @@ static PROC as_proc(F fn) {
     return reinterpret_cast<PROC>(reinterpret_cast<void *>(fn));
 }
 
+// What Wine over Mesa llvmpipe makes of an attribute list (FINDINGS.md r):
+// every desktop context is 4.5, core from 3.2 with the core profile (the
+// default) and whenever it is forward-compatible, compatibility otherwise;
+// the ES profile gives ES 3.2 from version 2.0 on and ES-CM 1.1 below;
+// later versions, two profiles at once, forward-compatibility below 3.0 and
+// no-error with debug are refused. Attributes it does not know are ignored.
+static bool make_kind(const std::vector<int> &list, ContextKind *kind) {
+    int major = 1, minor = 0, flags = 0, profile = 1, no_error = 0;
+    for (size_t i = 0; i + 1 < list.size(); i += 2) {
+        switch (list[i]) {
+        case 0x2091: major = list[i + 1]; break;
+        case 0x2092: minor = list[i + 1]; break;
+        case 0x2094: flags = list[i + 1]; break;
+        case 0x9126: profile = list[i + 1]; break;
+        case 0x31B3: no_error = list[i + 1]; break;
+        }
+    }
+    int version = major * 10 + minor;
+    bool debug = flags & 0x1, forward = flags & 0x2;
+    if ((no_error && debug) || (profile != 1 && profile != 2 && profile != 4)) return false;
+    *kind = ContextKind{};
+    kind->flags = (forward ? 0x1 : 0) | (debug ? 0x2 : 0) | (no_error ? 0x8 : 0);
+    if (profile == 4) {
+        if (version > 32) return false;
+        kind->es = true;
+        kind->major = major >= 2 ? 3 : 1;
+        kind->minor = major >= 2 ? 2 : 1;
+        kind->flags &= ~0x1;
+        return true;
+    }
+    if (version > 45 || (forward && version < 30)) return false;
+    kind->core = forward || (version >= 32 && profile == 1);
+    return true;
+}
+
+static HGLRC WINAPI create_context_attribs(HDC dc, HGLRC share, const int *attribs) {
+    std::vector<intptr_t> args = {reinterpret_cast<intptr_t>(dc), reinterpret_cast<intptr_t>(share)};
+    std::vector<int> list;
+    for (int i = 0; attribs && attribs[i]; i += 2) {
+        list.push_back(attribs[i]);
+        list.push_back(attribs[i + 1]);
+        args.push_back(attribs[i]);
+        args.push_back(attribs[i + 1]);
+    }
+    record("wglCreateContextAttribsARB", args);
+    ContextKind kind;
+    if (failing("wglCreateContextAttribsARB") || !dc_alive(dc) || !p.dc_format.count(dc) ||
+        !make_kind(list, &kind))
+        return nullptr;
+    p.contexts.push_back(Context{dc, true, kind});
+    return reinterpret_cast<HGLRC>(static_cast<intptr_t>(p.contexts.size()));
+}
+
+// Wine answers without looking at a current context (FINDINGS.md r).
+static const char *WINAPI extensions_string(HDC dc) {
+    record("wglGetExtensionsStringARB", {reinterpret_cast<intptr_t>(dc)});
+    return p.driver.extensions.c_str();
+}
+
+// Any interval from 0 up is taken and read back; a negative one fails
+// without WGL_EXT_swap_control_tear. Nothing is ever throttled.
+static BOOL WINAPI swap_interval_ext(int interval) {
+    record("wglSwapIntervalEXT", {interval});
+    bool tear = p.driver.extensions.find("WGL_EXT_swap_control_tear") != std::string::npos;
+    if (!p.current || (interval < 0 && !tear)) return FALSE;
+    p.swap_interval = interval;
+    return TRUE;
+}
+static int WINAPI get_swap_interval_ext() {
+    record("wglGetSwapIntervalEXT");
+    return p.swap_interval;
+}
+
+// A function of GL 2.0 and later that the driver has; the simulation
+// records its calls and does nothing else.
+static void WINAPI modern_gl_function() { record("modern GL function"); }
+static const char *const kModernGl[] = {"glCreateShader", "glShaderSource", "glCompileShader",
+                                        "glCreateProgram", "glAttachShader", "glLinkProgram",
+                                        "glUseProgram", "glGenBuffers", "glBindBuffer", "glBufferData",
+                                        "glGenVertexArrays", "glBindVertexArray",
+                                        "glVertexAttribPointer", "glEnableVertexAttribArray",
+                                        "glDebugMessageCallback", "glDebugMessageInsert", "glGetShaderiv",
+                                        "glGetShaderInfoLog", "glBindAttribLocation", "glGetProgramiv"};
+
+// What opengl32 exports of GL 1.1, by name: those the simulated GL has.
+struct Export {
+    const char *name;
+    void *address;
+};
+static const Export kOpengl32[] = {
+    {"glBegin", reinterpret_cast<void *>(glBegin)},
+    {"glEnd", reinterpret_cast<void *>(glEnd)},
+    {"glClear", reinterpret_cast<void *>(glClear)},
+    {"glEnable", reinterpret_cast<void *>(glEnable)},
+    {"glGetError", reinterpret_cast<void *>(glGetError)},
+    {"glGetIntegerv", reinterpret_cast<void *>(glGetIntegerv)},
+    {"glGetString", reinterpret_cast<void *>(glGetString)},
+    {"glViewport", reinterpret_cast<void *>(glViewport)},
+    {"glVertex3f", reinterpret_cast<void *>(glVertex3f)},
+    {"wglGetProcAddress", reinterpret_cast<void *>(wglGetProcAddress)},
+};
+static HMODULE const kOpengl32Module = reinterpret_cast<HMODULE>(static_cast<intptr_t>(0x7A800000));
+
 extern "C" {
 
 // Entry points exist only while a context is current, as on the platform;
 // Wine's llvmpipe offers the ARB pair and no EXT names (FINDINGS.md, probe
 // window).
+//
+// GL 1.1's own functions are opengl32's exports and come back null, or with
+// proc_sentinels as the values some Windows drivers give: 1, 2, 3 and -1 in
+// turn by their place in the export table.
 PROC WINAPI wglGetProcAddress(LPCSTR name) {
     record("wglGetProcAddress", {}, name);
     if (!p.current) return nullptr;
@@ -1329,14 +1456,34 @@ PROC WINAPI wglGetProcAddress(LPCSTR name) {
     if (n == "wglGetPixelFormatAttribivARB" && p.driver.arb_get) return as_proc(get_arb);
     if (n == "wglChoosePixelFormatEXT" && p.driver.ext_choose) return as_proc(choose_ext);
     if (n == "wglGetPixelFormatAttribivEXT" && p.driver.ext_get) return as_proc(get_ext);
+    if (n == "wglCreateContextAttribsARB" && p.driver.create_context) return as_proc(create_context_attribs);
+    if (n == "wglGetExtensionsStringARB" && !p.driver.extensions.empty()) return as_proc(extensions_string);
+    if (n == "wglSwapIntervalEXT" && p.driver.swap_control) return as_proc(swap_interval_ext);
+    if (n == "wglGetSwapIntervalEXT" && p.driver.swap_control) return as_proc(get_swap_interval_ext);
+    for (const char *modern : kModernGl)
+        if (n == modern) return as_proc(modern_gl_function);
+    static const intptr_t sentinels[] = {1, 2, 3, -1};
+    for (size_t i = 0; i < std::size(kOpengl32); ++i)
+        if (n == kOpengl32[i].name && p.driver.proc_sentinels)
+            return reinterpret_cast<PROC>(sentinels[i % 4]);
     return nullptr;
 }
 
 // --- Kernel and timer -------------------------------------------------------------
 
+// The program itself, and opengl32, which every GL program has loaded.
 HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
-    record("GetModuleHandleA", {reinterpret_cast<intptr_t>(name)});
-    return name ? nullptr : reinterpret_cast<HMODULE>(static_cast<intptr_t>(0x400000));
+    record("GetModuleHandleA", {reinterpret_cast<intptr_t>(name)}, name ? name : "");
+    if (!name) return reinterpret_cast<HMODULE>(static_cast<intptr_t>(0x400000));
+    return strcasecmp(name, "opengl32.dll") == 0 ? kOpengl32Module : nullptr;
+}
+
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
+    record("GetProcAddress", {reinterpret_cast<intptr_t>(module)}, name);
+    if (module != kOpengl32Module) return nullptr;
+    for (const Export &e : kOpengl32)
+        if (strcmp(e.name, name) == 0) return reinterpret_cast<FARPROC>(e.address);
+    return nullptr;
 }
 
 static HANDLE const kStdout = reinterpret_cast<HANDLE>(static_cast<intptr_t>(0x11));

@@ -17,6 +17,7 @@ protected:
         twOnKey(demo_key);
         twOnButton(demo_button);
         twOnDrag(demo_drag);
+        twOnHover(demo_hover);
         tw.redraw_pending = 0;
     }
     // What one key press did, starting from a fresh program.
@@ -249,14 +250,36 @@ TEST_F(Controls, ZoomOutAndBackReturnsToTheSameDistance) {
     EXPECT_EQ(cam_dist, 8.0f);
 }
 
-TEST_F(Controls, ButtonReleasedOutsideKeepsActing) {
+// The toolkit reports no release outside the window, so a button released
+// there keeps its flag; motion without a button held clears every flag
+// before the pointer can press again, and a right drag then only zooms.
+TEST_F(Controls, MotionWithoutAButtonForgetsAButtonReleasedOutside) {
     press(TW_LEFT_BUTTON, 10, 10);  // released outside: no release arrives
-    press(TW_RIGHT_BUTTON, 10, 10);
-    release(TW_RIGHT_BUTTON, 10, 10);
+    demo_hover(15, 15);
+    for (int down : mouse_down) EXPECT_EQ(down, 0);
+    EXPECT_EQ(mouse_x, 10);  // a drag still measures from its press
+    EXPECT_EQ(mouse_y, 10);
+    EXPECT_EQ(tw.redraw_pending, 0);
     press(TW_RIGHT_BUTTON, 10, 10);
     demo_drag(12, 20);
-    EXPECT_EQ(cam_theta, 1.0f);
-    EXPECT_EQ(cam_phi, 30.0f);
+    EXPECT_EQ(cam_theta, 0.0f);
+    EXPECT_EQ(cam_phi, 25.0f);
+    EXPECT_EQ(cam_dist, 9.0f);
+}
+
+// The same through the window procedure: Windows sends no WM_LBUTTONUP for
+// a release over another window, and the WM_MOUSEMOVE of the pointer's
+// return carries no button.
+TEST_F(Controls, ARightDragAfterALeftDragReleasedOutsideOnlyZooms) {
+    HWND hwnd = tw.win32.hwnd;
+    sim::send(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, sim::pack(100, 100));
+    sim::send(hwnd, WM_MOUSEMOVE, MK_LBUTTON, sim::pack(104, 100));
+    EXPECT_EQ(cam_theta, 2.0f);
+    sim::send(hwnd, WM_MOUSEMOVE, 0, sim::pack(50, 60));
+    sim::send(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, sim::pack(50, 60));
+    sim::send(hwnd, WM_MOUSEMOVE, MK_RBUTTON, sim::pack(60, 70));
+    EXPECT_EQ(cam_theta, 2.0f);
+    EXPECT_EQ(cam_phi, 25.0f);
     EXPECT_EQ(cam_dist, 9.0f);
 }
 

@@ -119,7 +119,7 @@ TEST_F(Query, KeysOutsideTheTableYieldZeroAndTouchNothing) {
     sim::set_time(1000);
     size_t mark = sim::api_log.size();
     // Compared unsigned: every negative key is above every key.
-    for (int key : {-1, -2, -24, INT_MIN, 27, 100, INT_MAX}) EXPECT_EQ(twQuery(key), 0) << "key " << key;
+    for (int key : {-1, -2, -24, INT_MIN, 33, 100, INT_MAX}) EXPECT_EQ(twQuery(key), 0) << "key " << key;
     EXPECT_EQ(sim::api_log.size(), mark);
     EXPECT_EQ(tw.clock_start, 0u);
 }

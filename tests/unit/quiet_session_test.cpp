@@ -5,6 +5,13 @@
 // callbacks existed. The transcript of that older toolkit is
 // quiet_session.txt beside this file, recorded from the code of the time.
 //
+// So it compares a run on the simulated platform with an earlier recording
+// of such a run: a guard that the calls stay the same, not evidence that
+// they are right. That the simulated platform answers them as the real one
+// (Wine) does rests on the measurements in tools/event-printer/FINDINGS.md
+// and on the tests on the real platform (tests/windows, and the end-to-end
+// scripts under Wine).
+//
 // Re-record only for a change that is meant to alter the behaviour without
 // those callbacks:  TW_RECORD_QUIET_SESSION=1 tarnwick_tests --gtest_filter='QuietSession.*'
 #include <cstdio>

@@ -390,12 +390,12 @@ TEST_P(Entry, OpensRegistersEnablesRunsAndReturnsZeroOnClose) {
     EXPECT_EQ(tw.key_cb, &demo_key);
     EXPECT_EQ(tw.button_cb, &demo_button);
     EXPECT_EQ(tw.drag_cb, &demo_drag);
+    EXPECT_EQ(tw.hover_cb, &demo_hover);
     EXPECT_EQ(tw.dof_move_cb, &demo_dof_move);
     EXPECT_EQ(tw.dof_turn_cb, &demo_dof_turn);
     EXPECT_EQ(tw.dof_button_cb, &demo_dof_button);
     EXPECT_EQ(tw.idle_cb, nullptr);
     EXPECT_EQ(tw.key_up_cb, nullptr);
-    EXPECT_EQ(tw.hover_cb, nullptr);
 
     // The enables come once, with the context current, before the first
     // frame; the first pass reshapes and then draws.

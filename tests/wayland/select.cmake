@@ -24,16 +24,22 @@ set_tests_properties(select PROPERTIES FIXTURES_REQUIRED "both-wl;both-x" RESOUR
   TIMEOUT 300 ENVIRONMENT "TW_SOURCE=${TW_ROOT};TW_WL_DIR=${wl_dir};TW_X_DIR=${x_dir}")
 
 file(GLOB TW_E2E_TESTS CONFIGURE_DEPENDS ${TW_ROOT}/tests/e2e/*.sh)
+# As in the Wayland build (tests/wayland/tests.cmake): X's own input plays
+# these two on the X server only.
+set(tw_x_only_scripts keytable window_events)
 set(tw_common TW_DEMO=$<TARGET_FILE:tarnwick-demo> TW_SOURCE=${TW_ROOT} TW_BUILD=${CMAKE_BINARY_DIR} TW_PLATFORM=)
 foreach(script ${TW_E2E_TESTS})
   get_filename_component(name ${script} NAME_WE)
   if(script MATCHES "\\.wm\\.sh$")
     continue()
   endif()
-  add_test(NAME e2e-wl.${name} COMMAND bash ${script})
-  set_tests_properties(e2e-wl.${name} PROPERTIES FIXTURES_REQUIRED both-wl RESOURCE_LOCK both-wl TIMEOUT 600
-    ENVIRONMENT "${tw_common};TW_BACKEND=WAYLAND;TW_WINE_DIR=${wl_dir}")
   add_test(NAME e2e-x.${name} COMMAND bash ${script})
   set_tests_properties(e2e-x.${name} PROPERTIES FIXTURES_REQUIRED both-x RESOURCE_LOCK both-x TIMEOUT 600
     ENVIRONMENT "${tw_common};TW_BACKEND=X11;TW_WINE_DIR=${x_dir};WAYLAND_DISPLAY=;XDG_RUNTIME_DIR=${x_dir}")
+  if(name IN_LIST tw_x_only_scripts)
+    continue()
+  endif()
+  add_test(NAME e2e-wl.${name} COMMAND bash ${script})
+  set_tests_properties(e2e-wl.${name} PROPERTIES FIXTURES_REQUIRED both-wl RESOURCE_LOCK both-wl TIMEOUT 600
+    ENVIRONMENT "${tw_common};TW_BACKEND=WAYLAND;TW_WINE_DIR=${wl_dir}")
 endforeach()

@@ -230,8 +230,8 @@ void case_keys() {
 }
 
 // Another layout: the same positions, the layout's codes and text; a dead
-// key composes with the next (the locale's compose table); the French top
-// row gives the digit codes.
+// key composes with the next (the locale's compose table) and has its
+// position's US code ('[', 219); the French top row gives the digit codes.
 void case_layout() {
     setenv("LANG", "C.UTF-8", 1);
     open_window("tarnwick session");
@@ -244,7 +244,7 @@ void case_layout() {
     input("key eacute");       // the '2' key of the top row
     EXPECT_EVENTS({
         "key 113 phys 0x04 mods 0", "char U+0071", "key up 113 phys 0x04 mods 0",
-        "key 223 phys 0x2F mods 0", "key up 223 phys 0x2F mods 0",
+        "key 219 phys 0x2F mods 0", "key up 219 phys 0x2F mods 0",
         "key 101 phys 0x08 mods 0", "char U+00EA", "key up 101 phys 0x08 mods 0",
         "key 50 phys 0x1F mods 0", "char U+00E9", "key up 50 phys 0x1F mods 0",
     });
@@ -335,7 +335,7 @@ void case_pointer() {
     move(-50, 35);  // held outside: neither motion nor the release
     input("up 3");
     EXPECT_EVENTS({
-        "enter 1", "hover 20 30", "button 0 1 20 30", "drag 25 35", "button 0 0 25 35",
+        "enter 1", "hover 10 10", "hover 20 30", "button 0 1 20 30", "drag 25 35", "button 0 0 25 35",
         "wheel 120 25 35", "wheel -120 25 35", "hwheel -120 25 35", "hwheel 120 25 35",
         "side 3 1 25 35", "side 3 0 25 35", "side 4 1 25 35", "side 4 0 25 35",
         "button 2 1 25 35", "enter 0",

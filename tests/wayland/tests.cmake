@@ -14,9 +14,17 @@ set(tw_e2e_environment
   TW_BACKEND=WAYLAND TW_DEMO=$<TARGET_FILE:tarnwick-demo> TW_SOURCE=${TW_ROOT} TW_BUILD=${CMAKE_BINARY_DIR}
   TW_WINE_DIR=${dir})
 # The compositor is itself the window manager: scripts that need another
-# (NAME.wm.sh) have no run here.
+# (NAME.wm.sh) have no run here. Two scripts play X's own input: keytable
+# presses raw keycodes through XTest under setxkbmap's layouts, and
+# window_events takes the focus with a second X window; the Wayland cases
+# below (wayland.keys, wayland.layout, wayland.focus, wayland.pointer,
+# wayland.close) play the same events through the compositor.
+set(tw_x_only_scripts keytable window_events)
 foreach(script ${TW_E2E_TESTS})
   get_filename_component(name ${script} NAME_WE)
+  if(name IN_LIST tw_x_only_scripts)
+    continue()
+  endif()
   if(NOT script MATCHES "\\.wm\\.sh$")
     add_test(NAME e2e.${name} COMMAND bash ${script})
     set_tests_properties(e2e.${name} PROPERTIES

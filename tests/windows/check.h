@@ -1,11 +1,16 @@
 // Checks for the Windows test programs: each failed check prints where and
-// what, and the program's exit status is the number of failures.
+// what, and the program returns check_status(): 0 when every check held, 1
+// otherwise. Not the number of failures: a process's exit status keeps only
+// its low 8 bits on the way to the test runner, and 256 failures would read
+// as none.
 #ifndef TARNWICK_TESTS_WINDOWS_CHECK_H
 #define TARNWICK_TESTS_WINDOWS_CHECK_H
 
 #include <stdio.h>
 
 static int check_failures = 0;
+
+static inline int check_status(void) { return check_failures ? 1 : 0; }
 
 #define CHECK(cond)                                                          \
     do {                                                                     \

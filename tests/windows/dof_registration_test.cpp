@@ -39,5 +39,5 @@ int main(int argc, char **argv) {
     }
     CHECK_EQ(raw, 0);
     printf("dof_registration_test: %d failures\n", check_failures);
-    return check_failures;
+    return check_status();
 }

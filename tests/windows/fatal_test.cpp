@@ -42,7 +42,7 @@ static const Case cases[] = {
     {"class-taken", class_taken, "Failed to register \"Tarnwick\" window class\n"},
 };
 
-static int run_child(const Case &c, const char *self) {
+static void run_child(const Case &c, const char *self) {
     char err_path[MAX_PATH];
     snprintf(err_path, sizeof err_path, "fatal_test.%s.stderr", c.name);
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
@@ -59,9 +59,10 @@ static int run_child(const Case &c, const char *self) {
     char command[2 * MAX_PATH];
     snprintf(command, sizeof command, "\"%s\" %s", self, c.name);
     if (!CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &child)) {
+        ++check_failures;
         printf("[%s] could not be started\n", c.name);
         CloseHandle(err);
-        return 1;
+        return;
     }
     WaitForSingleObject(child.hProcess, INFINITE);
     DWORD status = 0;
@@ -81,7 +82,6 @@ static int run_child(const Case &c, const char *self) {
     CHECK_EQ(n, strlen(c.message));
     CHECK(memcmp(got, c.message, n) == 0);
     if (check_failures != before) printf("[%s] stderr was \"%s\"\n", c.name, got);
-    return 0;
 }
 
 int main(int argc, char **argv) {
@@ -92,7 +92,6 @@ int main(int argc, char **argv) {
     }
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, sizeof self);
-    int failures = 0;
-    for (const Case &c : cases) failures += run_child(c, self);
-    return failures + check_failures;
+    for (const Case &c : cases) run_child(c, self);
+    return check_status();
 }

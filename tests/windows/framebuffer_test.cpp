@@ -107,7 +107,7 @@ int check_one_mode(bool ms, bool srgb) {
     // Leaving without destroying the window: under Wine with no window
     // manager every destroy of a shown window waits 2 s for an answer.
     twQuit();
-    return check_failures;
+    return check_status();
 }
 
 // Runs this program once per mode, each in a process of its own.
@@ -121,7 +121,6 @@ int check_every_mode() {
     start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     start.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    int failures = 0;
     static const char *const modes[] = {"", "-ms", "-srgb", "-ms -srgb"};
     for (const char *switches : modes) {
         char command[MAX_PATH + 32];
@@ -130,7 +129,7 @@ int check_every_mode() {
         fflush(stdout);
         if (!CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &child)) {
             printf("[%s] could not be started\n", switches);
-            ++failures;
+            ++check_failures;
             continue;
         }
         WaitForSingleObject(child.hProcess, INFINITE);
@@ -138,10 +137,12 @@ int check_every_mode() {
         GetExitCodeProcess(child.hProcess, &status);
         CloseHandle(child.hThread);
         CloseHandle(child.hProcess);
-        if (status != 0) printf("[%s] %lu failures\n", switches, static_cast<unsigned long>(status));
-        failures += static_cast<int>(status);
+        if (status != 0) {
+            printf("[%s] exit status %lu\n", switches, static_cast<unsigned long>(status));
+            ++check_failures;
+        }
     }
-    return failures;
+    return check_status();
 }
 
 }  // namespace

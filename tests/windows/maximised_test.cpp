@@ -118,5 +118,5 @@ int main(int argc, char **argv) {
     PostMessageA(tw.win32.hwnd, WM_CLOSE, 0, 0);
     twRun();
     printf("maximised_test: %d failures\n", check_failures);
-    return check_failures;
+    return check_status();
 }

@@ -157,5 +157,5 @@ int main(int argc, char **argv) {
 
     seen[seen_count] = 0;
     printf("toolkit_test: %d draws, %d resizes, %d failures\n", draws, resizes, check_failures);
-    return check_failures;
+    return check_status();
 }

@@ -63,7 +63,7 @@ static void srgb_requested() {
     CHECK_EQ(twQuery(TWQ_RGBA), 1);
     CHECK_EQ(twQuery(TWQ_DOUBLE_BUFFERED), config_attribute(GLX_DOUBLEBUFFER));
     CHECK_EQ(twQuery(TWQ_DEPTH_BITS), config_attribute(GLX_DEPTH_SIZE));
-    _exit(check_failures);
+    _exit(check_status());
 }
 
 // Without the request, a server's first configuration need not be
@@ -71,7 +71,7 @@ static void srgb_requested() {
 static void srgb_not_requested() {
     open_with(TW_MODE_DOUBLE | TW_MODE_DEPTH);
     CHECK_EQ(twQuery(TWQ_SRGB), config_attribute(0x20B2));
-    _exit(check_failures);
+    _exit(check_status());
 }
 
 static void srgb_unadvertised() {
@@ -80,7 +80,7 @@ static void srgb_unadvertised() {
     CHECK(strstr(glXQueryExtensionsString(tw.x11.display, tw.x11.screen), "sRGB") == nullptr);
     CHECK_EQ(twQuery(TWQ_SRGB), 0);
     CHECK_EQ(twQuery(TWQ_RGBA), 1);
-    _exit(check_failures);
+    _exit(check_status());
 }
 
 int main() {
@@ -99,5 +99,5 @@ int main() {
             printf("[%s] status %d, stderr: \"%s\"\n", c.name, r.status, r.err.c_str());
         }
     }
-    return check_failures;
+    return check_status();
 }

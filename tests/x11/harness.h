@@ -1,7 +1,6 @@
-// What the native test programs share: checks that count failures (the
-// program's exit status is their number), a child process whose standard
-// error and status are caught, a pump of the toolkit's loop with a time
-// limit, and xdotool.
+// What the native test programs share: checks that count failures, a child
+// process whose standard error and status are caught, a pump of the
+// toolkit's loop with a time limit, a process's processor time, and xdotool.
 #ifndef TARNWICK_TESTS_X11_HARNESS_H
 #define TARNWICK_TESTS_X11_HARNESS_H
 
@@ -17,6 +16,11 @@
 #include "internal.h"
 
 static int check_failures = 0;
+
+// What a program (or a case's child) exits with: 0 when every check held, 1
+// otherwise. Not the number of failures: an exit status keeps only its low
+// 8 bits, and 256 failures would read as none.
+inline int check_status() { return check_failures ? 1 : 0; }
 
 #define CHECK(cond)                                                          \
     do {                                                                     \
@@ -73,6 +77,26 @@ inline ChildResult run_child(void (*body)()) {
     close(err);
     unlink(path);
     return result;
+}
+
+// Processor time (user and system) of a process in clock ticks, from /proc:
+// a count that a process blocked in a wait does not add to.
+inline long cpu_ticks(pid_t pid) {
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    FILE *f = fopen(path, "r");
+    if (!f) return -1;
+    char buffer[1024] = {};
+    size_t n = fread(buffer, 1, sizeof buffer - 1, f);
+    fclose(f);
+    buffer[n] = 0;
+    const char *after = strrchr(buffer, ')');  // the command name may hold spaces
+    if (!after) return -1;
+    long utime = 0, stime = 0;
+    // Fields after the name: state, then 10 more, then utime and stime.
+    if (sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime) != 2)
+        return -1;
+    return utime + stime;
 }
 
 // Passes of the loop until `done` holds or `limit_ms` has gone by; an idle

@@ -56,25 +56,6 @@ static void open_window() {
     pump_until([] { return draws > 0; }, 2000);
 }
 
-// Process time of a child in clock ticks, from /proc.
-static long cpu_ticks(pid_t pid) {
-    char path[64];
-    snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-    FILE *f = fopen(path, "r");
-    if (!f) return -1;
-    char buffer[1024] = {};
-    size_t n = fread(buffer, 1, sizeof buffer - 1, f);
-    fclose(f);
-    buffer[n] = 0;
-    const char *after = strrchr(buffer, ')');  // the command name may hold spaces
-    if (!after) return -1;
-    long utime = 0, stime = 0;
-    // Fields after the name: state, then 10 more, then utime and stime.
-    if (sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime) != 2)
-        return -1;
-    return utime + stime;
-}
-
 static void sequence() {
     open_window();
     log_lines.clear();
@@ -157,10 +138,10 @@ static void resting_while_minimised() {
 int main() {
     ChildResult r = run_child([] {
         sequence();
-        _exit(check_failures);
+        _exit(check_status());
     });
     printf("%s", r.err.c_str());
     CHECK_EQ(r.status, 0);
     resting_while_minimised();
-    return check_failures;
+    return check_status();
 }

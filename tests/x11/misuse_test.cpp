@@ -111,5 +111,5 @@ int main() {
         if (check_failures != before)
             printf("[%s] status %d, stderr: \"%s\"\n", c.name, r.status, r.err.c_str());
     }
-    return check_failures;
+    return check_status();
 }

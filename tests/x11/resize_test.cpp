@@ -73,5 +73,5 @@ int main() {
     long long start = now_ms();
     twResizeWindow(360, 250);
     CHECK(now_ms() - start < 150);
-    return check_failures;
+    return check_status();
 }

@@ -35,6 +35,7 @@ typedef struct HICON__ *HICON;
 typedef HICON HCURSOR;
 typedef struct HMENU__ *HMENU;
 typedef intptr_t(WINAPI *PROC)(void);
+typedef intptr_t(WINAPI *FARPROC)(void);
 typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef union _LARGE_INTEGER {
     int64_t QuadPart;
@@ -294,6 +295,7 @@ PROC WINAPI wglGetProcAddress(LPCSTR name);
 
 // Kernel.
 HMODULE WINAPI GetModuleHandleA(LPCSTR name);
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name);
 HANDLE WINAPI GetStdHandle(DWORD which);
 BOOL WINAPI WriteFile(HANDLE file, const void *bytes, DWORD length, DWORD *written, void *overlapped);
 [[noreturn]] void WINAPI ExitProcess(UINT status);

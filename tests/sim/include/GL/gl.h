@@ -1,15 +1,24 @@
-// Simulated OpenGL 1.1: the immediate-mode subset the shapes and the demo use.
+// Simulated OpenGL 1.1: the immediate-mode subset the shapes and the demo use,
+// and the queries the toolkit reads a context with.
 #ifndef TARNWICK_SIM_GL_H
 #define TARNWICK_SIM_GL_H
 
 typedef unsigned int GLenum;
+typedef unsigned char GLubyte;
 typedef unsigned int GLbitfield;
+typedef unsigned int GLuint;
+typedef unsigned char GLboolean;
+typedef float GLclampf;
 typedef int GLint;
 typedef int GLsizei;
 typedef float GLfloat;
 typedef double GLdouble;
 
+#define GL_FALSE 0
+#define GL_TRUE 1
+#define GL_TRIANGLES 0x0004
 #define GL_QUADS 0x0007
+#define GL_FLOAT 0x1406
 #define GL_CW 0x0900
 #define GL_CCW 0x0901
 #define GL_CULL_FACE 0x0B44
@@ -21,6 +30,13 @@ typedef double GLdouble;
 #define GL_POSITION 0x1203
 #define GL_DEPTH_BUFFER_BIT 0x00000100
 #define GL_COLOR_BUFFER_BIT 0x00004000
+#define GL_NO_ERROR 0
+#define GL_INVALID_ENUM 0x0500
+#define GL_INVALID_OPERATION 0x0502
+#define GL_VENDOR 0x1F00
+#define GL_RENDERER 0x1F01
+#define GL_VERSION 0x1F02
+#define GL_EXTENSIONS 0x1F03
 
 #ifdef __cplusplus
 extern "C" {
@@ -47,7 +63,12 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
 void glFrontFace(GLenum mode);
 void glEnable(GLenum capability);
 void glClear(GLbitfield mask);
+void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha);
+void glDrawArrays(GLenum mode, GLint first, GLsizei count);
 void glLightfv(GLenum light, GLenum name, const GLfloat *params);
+const GLubyte *glGetString(GLenum name);
+void glGetIntegerv(GLenum name, GLint *params);
+GLenum glGetError(void);
 #ifdef __cplusplus
 }
 #endif
