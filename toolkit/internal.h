@@ -144,6 +144,9 @@ static constexpr TwState &tw = tw_state;
 // The core's own helpers.
 [[noreturn]] void tw_fatal(const char *message);
 int tw_elapsed_ms();
+// The key position of a scan code of set 1 (0x100 | code for an E0-prefixed
+// one, 0x145 for Pause) as twPhysicalKey reports it; 0 when unknown.
+int tw_scan_code_usage(int code);
 
 // The GL context's neutral half (context.cpp). Whether a version or flags
 // were asked for: without, a backend makes exactly its classic context.
@@ -229,7 +232,9 @@ TwGLProc tw_platform_get_proc(const char *name);
 int tw_platform_swap_interval(int interval);
 // Saves the outer corner in saved_x and saved_y and makes the window
 // borderless and above the others over the whole primary screen. The core
-// calls it only when not in fullscreen and sets `fullscreen` after it.
+// calls it only when not in fullscreen and sets `fullscreen` before it, so
+// that a resize callback nested in it that calls twResizeWindow leaves
+// fullscreen again.
 void tw_platform_fullscreen();
 // Gives the client area the size asked for; with `leaving_fullscreen` first
 // restores the frame, the stacking and the saved corner, otherwise keeps the

@@ -62,10 +62,13 @@ void twRequestRedraw(void) { tw.redraw_pending = 1; }
 
 int twSwapBuffers(void) { return tw_platform_swap_buffers(); }
 
+// Set before the platform call: a resize callback nested in it that calls
+// twResizeWindow must find the window in fullscreen, so that it leaves it,
+// and must not find it in fullscreen once it has.
 void twFullscreen(void) {
     if (tw.fullscreen) return;
-    tw_platform_fullscreen();
     tw.fullscreen = 1;
+    tw_platform_fullscreen();
 }
 
 int twResizeWindow(int width, int height) {

@@ -1,13 +1,19 @@
-// The input half of the window procedure: keys, mouse buttons, motion and the
-// wheel to callbacks, with the toolkit's key codes and modifier bits; and the
-// main loop's retrieval of messages, which is where typed text is read.
+// The input half of the window procedure: keys, mouse buttons, motion, the
+// pointer entering and leaving, and both wheels to callbacks, with the
+// toolkit's key codes and modifier bits; and the main loop's retrieval of
+// messages, which is where typed text is read.
 #include "internal.h"
 
 static void tw_key(WPARAM wparam, LPARAM lparam, int down);
 static void tw_mouse_button(int button, int state, WPARAM wparam, LPARAM lparam);
+static bool tw_side_button(int state, WPARAM wparam, LPARAM lparam);
+static void tw_pointer_seen();
 static bool tw_wheel(WPARAM wparam, LPARAM lparam);
+static bool tw_hwheel(WPARAM wparam);
 static void tw_char_unit(WPARAM unit);
-static int tw_lparam_x(LPARAM lparam) { return static_cast<int>(lparam & 0xFFFF); }
+// Both halves signed (GET_X_LPARAM, GET_Y_LPARAM): a point left of or above
+// the client area is negative.
+static int tw_lparam_x(LPARAM lparam) { return static_cast<short>(lparam & 0xFFFF); }
 static int tw_lparam_y(LPARAM lparam) { return static_cast<short>((lparam >> 16) & 0xFFFF); }
 
 // System key messages are consumed like the others, so Alt+key reaches the
@@ -26,9 +32,14 @@ bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam) {
         tw_key(wparam, lparam, 0);
         return true;
     case WM_MOUSEMOVE:
+        tw_pointer_seen();
         // Modifier keys alone (MK_SHIFT, MK_CONTROL) do not make a drag.
         tw_event_motion((wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0, tw_lparam_x(lparam),
                         tw_lparam_y(lparam));
+        return true;
+    case WM_MOUSELEAVE:
+        tw.win32.tracking_leave = 0;
+        tw_event_enter(0);
         return true;
     case WM_LBUTTONDOWN: tw_mouse_button(TW_LEFT_BUTTON, TW_DOWN, wparam, lparam); return true;
     case WM_LBUTTONUP: tw_mouse_button(TW_LEFT_BUTTON, TW_UP, wparam, lparam); return true;
@@ -36,7 +47,10 @@ bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_RBUTTONUP: tw_mouse_button(TW_RIGHT_BUTTON, TW_UP, wparam, lparam); return true;
     case WM_MBUTTONDOWN: tw_mouse_button(TW_MIDDLE_BUTTON, TW_DOWN, wparam, lparam); return true;
     case WM_MBUTTONUP: tw_mouse_button(TW_MIDDLE_BUTTON, TW_UP, wparam, lparam); return true;
+    case WM_XBUTTONDOWN: return tw_side_button(TW_DOWN, wparam, lparam);
+    case WM_XBUTTONUP: return tw_side_button(TW_UP, wparam, lparam);
     case WM_MOUSEWHEEL: return tw_wheel(wparam, lparam);
+    case WM_MOUSEHWHEEL: return tw_hwheel(wparam);
     }
     return false;
 }
@@ -52,22 +66,64 @@ static void tw_client_point(DWORD packed, int *x, int *y) {
 
 // The key itself: its scan code with the extended-key bit (bits 16 to 24 of
 // lParam), or, for a message made without one, its virtual-key code.
+// NOTE: under Wine the multimedia keys all come with scan code 0 and the
+// extended bit (Mute, the volume keys, Back, Mail: FINDINGS.md section u),
+// so the extended bit alone names no key.
 static int tw_key_id(WPARAM wparam, LPARAM lparam) {
     int scan = static_cast<int>((lparam >> 16) & 0x1FF);
-    return scan ? scan : 0x10000 | static_cast<int>(wparam & 0xFFFF);
+    return (scan & 0xFF) ? scan : 0x10000 | static_cast<int>(wparam & 0xFFFF);
 }
 
+// The key's position from its scan code. The platform reports Num Lock with
+// the extended bit and Pause without it, the other way round from the
+// keyboard's own codes, which the table follows.
+static int tw_physical_key(LPARAM lparam) {
+    int scan = static_cast<int>((lparam >> 16) & 0x1FF);
+    if ((scan & 0xFF) == 0x45) scan ^= 0x100;
+    return tw_scan_code_usage(scan);
+}
+
+static bool tw_inside_client(POINT p) {
+    return p.x >= 0 && p.y >= 0 && p.x < tw.win_width && p.y < tw.win_height;
+}
+
+// GetMessagePos is where the pointer was when this key message was made,
+// not where it is now (measured under Wine: FINDINGS.md section o).
+// NOTE: Wine follows the pointer only while it is over one of its own
+// windows: once it has left the client area the message keeps the last
+// point seen inside, while GetCursorPos asks the X server (a key pressed at
+// client (500,400) under openbox: GetMessagePos (100,50), GetCursorPos
+// (500,400); FINDINGS.md section u). So a point inside, with the pointer now
+// outside, is taken to be stale and the pointer's place now stands for it.
+static void tw_key_position(int *x, int *y) {
+    DWORD packed = GetMessagePos();
+    POINT at = {static_cast<short>(packed & 0xFFFF), static_cast<short>((packed >> 16) & 0xFFFF)};
+    ScreenToClient(tw.win32.hwnd, &at);
+    if (tw_inside_client(at)) {
+        POINT now = {};
+        if (GetCursorPos(&now)) {
+            ScreenToClient(tw.win32.hwnd, &now);
+            if (!tw_inside_client(now)) at = now;
+        }
+    }
+    *x = at.x;
+    *y = at.y;
+}
+
+// A key whose virtual-key code is 0 has no toolkit code (Wine gives 0 to
+// keys it has no code for) and reaches no key callback.
 static void tw_key(WPARAM wparam, LPARAM lparam, int down) {
     tw_update_modifiers();
-    int code = tw_translate_key(static_cast<int>(wparam));
+    int vk = static_cast<int>(wparam & 0xFFFF);
+    if (vk == 0) return;
+    int code = tw_translate_key(vk);
     int id = tw_key_id(wparam, lparam);
-    // GetMessagePos is where the pointer was when this key message was made,
-    // not where it is now (measured under Wine: FINDINGS.md section o). It
-    // is asked only for a callback, so that a program with no key callbacks
-    // makes the same platform calls as before key positions existed.
+    // The position costs platform calls, made only for a callback, so that
+    // a program with no key callbacks makes the same calls as before key
+    // positions existed.
     int x = 0, y = 0;
-    if (tw_key_slot(id, code, down)) tw_client_point(GetMessagePos(), &x, &y);
-    tw_event_key(id, code, 0, down, x, y);
+    if (tw_key_slot(id, code, down)) tw_key_position(&x, &y);
+    tw_event_key(id, code, tw_physical_key(lparam), down, x, y);
 }
 
 // With no wheel callback the message goes on to DefWindowProcA as it always
@@ -81,9 +137,57 @@ static bool tw_wheel(WPARAM wparam, LPARAM lparam) {
     return true;
 }
 
+// The same for the horizontal wheel, positive to the right.
+// NOTE: Wine puts client coordinates in this message's lParam (X buttons 6
+// and 7 at client (100,50) gave lParam (100,50); the platform's documentation
+// says screen coordinates, as WM_MOUSEWHEEL has under Wine too: FINDINGS.md
+// section u), so the point comes from the message's own, on the screen on
+// either platform.
+static bool tw_hwheel(WPARAM wparam) {
+    if (!tw.hwheel_cb) return false;
+    int delta = static_cast<short>((wparam >> 16) & 0xFFFF);
+    int x, y;
+    tw_client_point(GetMessagePos(), &x, &y);
+    tw_event_hwheel(delta, x, y);
+    return true;
+}
+
 static void tw_mouse_button(int button, int state, WPARAM, LPARAM lparam) {
     tw_update_modifiers();
     tw_event_button(button, state, tw_lparam_x(lparam), tw_lparam_y(lparam));
+}
+
+// XBUTTON1 is the back button, XBUTTON2 the forward one. With no side-button
+// callback the message goes on to DefWindowProcA as it always did (which
+// turns a release into WM_APPCOMMAND, back or forward: FINDINGS.md u).
+static bool tw_side_button(int state, WPARAM wparam, LPARAM lparam) {
+    if (!tw.side_button_cb) return false;
+    tw_update_modifiers();
+    int which = static_cast<int>((wparam >> 16) & 0xFFFF);
+    if (which == XBUTTON1 || which == XBUTTON2)
+        tw_event_side_button(which == XBUTTON1 ? TW_BACK_BUTTON : TW_FORWARD_BUTTON, state, tw_lparam_x(lparam),
+                             tw_lparam_y(lparam));
+    return true;
+}
+
+// The pointer is over the client area whenever a WM_MOUSEMOVE comes. Its
+// leaving is reported only to a window that asked with TrackMouseEvent, and
+// only once per asking, so the asking is renewed with the first motion
+// after each WM_MOUSELEAVE, and only while an enter callback is registered:
+// without one no platform call is made.
+// NOTE: under Wine the asking starts a timer that wakes the loop every
+// 400 ms while the pointer stays inside, and WM_MOUSELEAVE is posted from
+// the tick that finds it gone (FINDINGS.md section u).
+static void tw_pointer_seen() {
+    if (!tw.enter_cb) return;
+    if (!tw.win32.tracking_leave) {
+        TRACKMOUSEEVENT track = {};
+        track.cbSize = sizeof track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = tw.win32.hwnd;
+        tw.win32.tracking_leave = TrackMouseEvent(&track) ? 1 : 0;
+    }
+    tw_event_enter(1);
 }
 
 // GetKeyState answers for the message being handled, not for the keyboard

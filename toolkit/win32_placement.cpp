@@ -61,13 +61,14 @@ void tw_platform_fullscreen() {
 // The size is a client size, widened by the frame the way twOpenWindow
 // widens the configured size: handing a client size to SetWindowPos as the
 // outer size would shrink the window by its frame on every round trip.
+static int tw_back_to_maximised();
+
 int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
     int x, y;
     UINT flags = SWP_SHOWWINDOW;
-    bool to_maximised = false;
     if (leaving_fullscreen) {
         SetWindowLongA(tw.win32.hwnd, GWL_STYLE, WS_OVERLAPPEDWINDOW);
-        to_maximised = tw.win32.saved_maximised != 0;
+        if (tw.win32.saved_maximised) return tw_back_to_maximised();
         x = tw.saved_x;
         y = tw.saved_y;
         flags |= SWP_FRAMECHANGED;
@@ -81,9 +82,32 @@ int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
     tw_frame(0, 0, width, height, &frame);
     int w = tw_span(x, x + (frame.left + static_cast<long long>(width) + frame.right));
     int h = tw_span(y, y + (frame.top + static_cast<long long>(height) + frame.bottom));
-    int result = SetWindowPos(tw.win32.hwnd, HWND_NOTOPMOST, x, y, w, h, flags);
-    // Back to the normal placement read before fullscreen, shown maximised as
-    // it was then: restoring it later gives the normal size back.
-    if (to_maximised) SetWindowPlacement(tw.win32.hwnd, &tw.win32.saved_placement);
+    return SetWindowPos(tw.win32.hwnd, HWND_NOTOPMOST, x, y, w, h, flags);
+}
+
+// Back to the normal placement read before fullscreen, then maximised as it
+// was then: restoring it later gives the normal size back. The size asked
+// for does not matter, the maximised one is the platform's.
+// NOTE: the window must never stand at a size near the maximised one while
+// it is not maximised. Under openbox Wine takes the manager's answers to
+// its placement calls some time later, and an answer that comes after the
+// maximising reads to it as the manager un-maximising the window to that
+// geometry, which then becomes the normal one: the way back that first
+// moved the window at the maximised size, or that only put the frame back
+// at the fullscreen rectangle, was restored by a later SW_RESTORE to that
+// size (2 runs of 3, FINDINGS.md section u). So the frame comes back at the
+// normal rectangle itself, and only then is the window maximised. (That
+// narrows the race: openbox keeps its own maximised state through the
+// fullscreen, and on a loaded machine its answer may still come late.)
+static int tw_back_to_maximised() {
+    // The normal rectangle is in workspace coordinates: the work area's
+    // corner is the screen's unless a task bar stands at the top or left.
+    RECT work = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT &normal = tw.win32.saved_placement.rcNormalPosition;
+    int result = SetWindowPos(tw.win32.hwnd, HWND_NOTOPMOST, normal.left + work.left, normal.top + work.top,
+                              normal.right - normal.left, normal.bottom - normal.top,
+                              SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+    ShowWindow(tw.win32.hwnd, SW_MAXIMIZE);
     return result;
 }

@@ -15,6 +15,8 @@ typedef BOOL(WINAPI *TwGetPixelFormatAttribFn)(HDC dc, int format, int layer,
                                                int *values);
 // The shape of wglCreateContextAttribsARB.
 typedef HGLRC(WINAPI *TwCreateContextAttribsFn)(HDC dc, HGLRC share, const int *attribs);
+// The shape of GetDpiForWindow, which older versions of user32 lack.
+typedef UINT(WINAPI *TwDpiForWindowFn)(HWND hwnd);
 
 // Multi-axis controllers (3D mice) read through Raw Input: a small table of
 // devices keyed by the device handle, each with the device's preparsed HID
@@ -80,6 +82,11 @@ struct TwWin32 {
 
     // Input state.
     unsigned int char_high = 0;  // a high surrogate waiting for its low half; 0: none
+    int tracking_leave = 0;      // TrackMouseEvent asked for the next WM_MOUSELEAVE
+
+    // The screen's scale: GetDpiForWindow, once looked for.
+    int dpi_looked_up = 0;
+    TwDpiForWindowFn dpi_for_window_fn = nullptr;
 
     // Multi-axis controllers seen since the window opened.
     TwDofDevices dof;
@@ -101,7 +108,8 @@ int tw_choose_format(int mode);
 void tw_wgl_fetch_context_entry_points(HDC dc);
 void tw_wgl_create_context();
 
-// Input: handles a key or mouse message; false for any other message.
+// Input: handles a key or mouse message; false for any other message, and
+// for a wheel or side-button message with no callback to take it.
 bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam);
 // The loop's retrieval and dispatch of one message; `wait` blocks in
 // GetMessage, otherwise PeekMessage, whose result is returned.
@@ -111,7 +119,7 @@ struct TwMessage {
 };
 BOOL tw_retrieve(TwMessage *m, bool wait);
 void tw_dispatch(const TwMessage *m);
-// Tells the visibility callback about minimising and restoring (WM_SIZE).
+// Refreshes `modifiers` from the keyboard state of the message being handled.
 void tw_update_modifiers();
 int tw_translate_key(int vk);
 

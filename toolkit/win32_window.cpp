@@ -108,8 +108,9 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         return 0;
 
     case WM_SIZE: {
+        // Both halves unsigned: they are lengths.
         int width = static_cast<int>(lparam & 0xFFFF);
-        int height = static_cast<short>((lparam >> 16) & 0xFFFF);
+        int height = static_cast<int>((lparam >> 16) & 0xFFFF);
         // Whether the window is maximised, for the way back from fullscreen;
         // a minimised window keeps what it was.
         if (wparam == SIZE_MAXIMIZED) tw.win32.maximised = 1;
@@ -128,8 +129,20 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         return 0;
 
     case WM_CLOSE:
-        DestroyWindow(hwnd);
+        // The close box, Alt+F4 under a window manager, another process:
+        // a close callback may keep the window.
+        if (!tw_event_close_request()) DestroyWindow(hwnd);
         return 0;
+
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        // NOTE: the focus goes when another window is clicked, when the
+        // window is minimised and when it is destroyed, and a key held then
+        // is released in the window that has the focus by then: this one
+        // never hears it (Wine, FINDINGS.md section u), so the core releases
+        // held keys here. The platform's own handling goes on as before.
+        tw_event_focus(message == WM_SETFOCUS);
+        return DefWindowProcA(hwnd, message, wparam, lparam);
 
     case WM_SHOWWINDOW:
         // NOTE: only ShowWindow sends this: neither SWP_SHOWWINDOW nor the
@@ -162,7 +175,10 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         return 0;
     }
 
-    if (tw_input_message(message, wparam, lparam)) return 0;
+    // The side buttons' messages are answered TRUE, as the platform's
+    // documentation asks of a window that handles them.
+    if (tw_input_message(message, wparam, lparam))
+        return message == WM_XBUTTONDOWN || message == WM_XBUTTONUP ? TRUE : 0;
     return DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
@@ -214,5 +230,27 @@ void tw_window_pos(int *x, int *y) {
     *y = rect.top;
 }
 
-// Until the window's own DPI is read, every screen counts as 96 dpi.
-int tw_platform_content_scale() { return 100; }
+// The window's DPI, 96 being 100 percent, rounded to the nearest percent.
+// GetDpiForWindow is looked up at run time, so that the program still starts
+// where user32 lacks it; there, and while there is no window, the screen's
+// LOGPIXELSX stands for it.
+// NOTE: Wine reads both from LogPixels in HKCU\Control Panel\Desktop when
+// the process starts (144 gives 144 from each: FINDINGS.md section u).
+int tw_platform_content_scale() {
+    if (!tw.win32.dpi_looked_up) {
+        tw.win32.dpi_looked_up = 1;
+        HMODULE user32 = GetModuleHandleA("user32.dll");
+        if (user32)
+            tw.win32.dpi_for_window_fn = reinterpret_cast<TwDpiForWindowFn>(
+                reinterpret_cast<void *>(GetProcAddress(user32, "GetDpiForWindow")));
+    }
+    int dpi = 0;
+    if (tw.win32.dpi_for_window_fn && tw.win32.hwnd) dpi = static_cast<int>(tw.win32.dpi_for_window_fn(tw.win32.hwnd));
+    if (dpi <= 0) {
+        HDC dc = tw.win32.hdc ? tw.win32.hdc : GetDC(nullptr);
+        dpi = GetDeviceCaps(dc, LOGPIXELSX);
+        if (dc != tw.win32.hdc) ReleaseDC(nullptr, dc);
+    }
+    if (dpi <= 0) return 100;
+    return (dpi * 100 + 48) / 96;
+}

@@ -13,8 +13,9 @@
  * wheel's turn in units of 120 a notch, positive away from the user (the
  * horizontal wheel: to the right), F 1 when the window gains the keyboard
  * focus and 0 when it loses it, E 1 when the pointer enters the client area
- * and 0 when it leaves. Esc ends the program (after printing its key); a
- * close request (the close box) only prints close, and the window stays.
+ * and 0 when it leaves. Esc ends the program (after printing its key), and
+ * so does a close request (the close box), after printing close: the close
+ * callback takes the request and ends the loop itself.
  *
  * With -keys, key lines tell instead the key's position code, the modifier
  * bits and whether the press is a repeat, and Esc is a key like the others
@@ -72,7 +73,10 @@ static void character(unsigned int c) { line("char U+%04X\n", (int)c, 0, 0, 0); 
 static void visibility(int v) { line("visibility %d\n", v, 0, 0, 0); }
 static void focus(int f) { line("focus %d\n", f, 0, 0, 0); }
 static void enter(int e) { line("enter %d\n", e, 0, 0, 0); }
-static void close_request(void) { line("close\n", 0, 0, 0, 0); }
+static void close_request(void) {
+    line("close\n", 0, 0, 0, 0);
+    twQuit();
+}
 static void hwheel(int d, int x, int y) { line("hwheel %d %d %d\n", d, x, y, 0); }
 static void side_button(int b, int s, int x, int y) { line("side button %d %d %d %d\n", b, s, x, y); }
 

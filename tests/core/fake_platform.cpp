@@ -100,6 +100,7 @@ void tw_platform_fullscreen() {
     fake.log.push_back("fullscreen:" + std::to_string(tw.fullscreen));
     tw.saved_x = fake.window_x;
     tw.saved_y = fake.window_y;
+    if (fake.on_fullscreen) fake.on_fullscreen();
 }
 
 int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {

@@ -24,6 +24,7 @@ struct TwFake {
     std::deque<std::function<void()>> sent;
     std::vector<std::string> log;             // platform calls and callbacks, in order
     std::function<void()> on_open;            // what the platform delivers while the window opens
+    std::function<void()> on_fullscreen;      // what it delivers inside the fullscreen call
     int client_width = 640, client_height = 480;
     int screen_width = 1280, screen_height = 1024;
     int window_x = 30, window_y = 40;

@@ -230,11 +230,25 @@ TEST_F(Loop, FullscreenOnceUntilAResizeLeavesIt) {
     EXPECT_EQ(tw.fullscreen, 1);
     EXPECT_EQ(twResizeWindow(1024, 768), 7);
     EXPECT_EQ(twResizeWindow(800, 600), 7);
-    // The flag is cleared before the platform moves the window, whose
-    // events may run callbacks that ask for fullscreen again.
-    EXPECT_EQ(tw_fake_log(), "fullscreen:0 resize_window:1024x768:1:0 resize_window:800x600:0:0");
+    // The flag is set before the platform goes fullscreen and cleared before
+    // it moves the window back, whose events may run callbacks that ask for
+    // the other one.
+    EXPECT_EQ(tw_fake_log(), "fullscreen:1 resize_window:1024x768:1:0 resize_window:800x600:0:0");
     EXPECT_EQ(tw.saved_x, 30);
     EXPECT_EQ(tw.saved_y, 40);
+}
+
+// A resize callback that runs nested in twFullscreen and asks for a size
+// there leaves fullscreen at once; the next twFullscreen goes fullscreen again.
+TEST_F(Loop, AResizeFromInsideFullscreenLeavesItAndTheNextFullscreenWorks) {
+    open_settled();
+    fake.on_fullscreen = [] { twResizeWindow(320, 200); };
+    twFullscreen();
+    EXPECT_EQ(tw.fullscreen, 0);
+    fake.on_fullscreen = nullptr;
+    twFullscreen();
+    EXPECT_EQ(tw.fullscreen, 1);
+    EXPECT_EQ(tw_fake_log(), "fullscreen:1 resize_window:320x200:1:0 fullscreen:1");
 }
 
 // A quit from a callback that runs outside dispatch leaves the rest of the

@@ -4,8 +4,7 @@
 # horizontal wheel, the side buttons (X buttons 8 and 9), the keyboard focus
 # going to another window with a key held (its release comes at that moment,
 # and its real release, made over there, never) and coming back, and a close
-# request the example's close callback refuses: the window stays, and Esc
-# still reaches it. Each step waits for its lines with a deadline; at the
+# request that the example's close callback takes and ends the program with. Each step waits for its lines with a deadline; at the
 # end every line printed after the start must be the one the input calls
 # for, in order.
 source "$(dirname "$0")/demo_session.bash"
@@ -100,9 +99,7 @@ WIN32)
 X11) "${TW_BUILD}/x11-close" "$title" || fail "x11-close failed" ;;
 esac
 step "close"
-xdotool key Escape
-step "key 27 60 70"
-demo_expect_clean_exit "Escape after a refused close"
+demo_expect_clean_exit "the close request"
 kill "$other_pid" 2>/dev/null || true
 wait "$other_pid" 2>/dev/null || true
 

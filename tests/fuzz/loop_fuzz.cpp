@@ -13,6 +13,10 @@
 //   - modifiers holds no bit but 1, 4 and 8;
 //   - nothing is called after the context is released: no callback, no GL
 //     call without a current context, no platform call on the dead window;
+//   - the focus callback hears 0 only once every held key has had its
+//     release, the enter callback 0 or 1, the side-button callback the back
+//     or forward button with state 0 or 1; a close callback runs with the
+//     window still there;
 //   - the six-degree-of-freedom callbacks run only inside a WM_INPUT that
 //     carries a well-formed report of a device the platform still knows,
 //     with readings a 16-bit field can give, buttons 0..63 and states 0 or 1
@@ -262,6 +266,33 @@ void fuzz_button(int button, int state, int, int) {
     act();
 }
 void fuzz_motion(int, int) { enter(); Scope s(no_depth); act(); }
+void fuzz_focus(int focused) {
+    enter();
+    if (focused != 0 && focused != 1) broken("a focus other than 0 or 1");
+    if (!focused && tw.held_count != 0) broken("the focus went with keys still held");
+    Scope s(no_depth);
+    act();
+}
+void fuzz_enter(int entered) {
+    enter();
+    if (entered != 0 && entered != 1) broken("an enter other than 0 or 1");
+    Scope s(no_depth);
+    act();
+}
+void fuzz_close() {
+    enter();
+    if (!tw.window_open) broken("a close request without a window");
+    Scope s(no_depth);
+    act();
+}
+void fuzz_wheel(int, int, int) { enter(); Scope s(no_depth); act(); }
+void fuzz_side_button(int button, int state, int, int) {
+    enter();
+    if ((button != TW_BACK_BUTTON && button != TW_FORWARD_BUTTON) || (state != 0 && state != 1))
+        broken("a side button or state out of range");
+    Scope s(no_depth);
+    act();
+}
 void fuzz_visibility(int visible) {
     enter();
     if (visible != 0 && visible != 1) broken("a visibility other than 0 or 1");
@@ -321,7 +352,7 @@ void watched_demo_idle() {
 // callback, 2 the demo's where it has one.
 void set_slot(int slot, int variant) {
     variant %= 3;
-    switch (slot % 14) {
+    switch (slot % 19) {
     case 0: twOnDraw(variant == 2 ? fuzz_draw_again : fuzz_draw); break;
     case 1: twOnResize(variant == 0 ? nullptr : variant == 1 ? fuzz_resize : watched_demo_reshape); break;
     case 2: twOnKey(variant == 0 ? nullptr : variant == 1 ? fuzz_key : watched_demo_key); break;
@@ -335,7 +366,12 @@ void set_slot(int slot, int variant) {
     case 10: twOnIdle(variant == 0 ? nullptr : variant == 1 ? fuzz_idle : watched_demo_idle); break;
     case 11: twOnDofMove(variant ? fuzz_dof : nullptr); break;
     case 12: twOnDofTurn(variant ? fuzz_dof : nullptr); break;
-    default: twOnDofButton(variant ? fuzz_dof_button : nullptr); break;
+    case 13: twOnDofButton(variant ? fuzz_dof_button : nullptr); break;
+    case 14: twOnFocus(variant ? fuzz_focus : nullptr); break;
+    case 15: twOnEnter(variant ? fuzz_enter : nullptr); break;
+    case 16: twOnClose(variant ? fuzz_close : nullptr); break;
+    case 17: twOnHWheel(variant ? fuzz_wheel : nullptr); break;
+    default: twOnSideButton(variant ? fuzz_side_button : nullptr); break;
     }
 }
 
@@ -351,6 +387,7 @@ const UINT kMessages[] = {
     0x020B /* WM_XBUTTONDOWN */, 0x02A3 /* WM_MOUSELEAVE */, 0x0113 /* WM_TIMER */,
     WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_ERASEBKGND, WM_NCPAINT, WM_MOVE,
     WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_GETMINMAXINFO, WM_QUIT, 0x0400 /* WM_USER */,
+    WM_XBUTTONUP, WM_MOUSEHWHEEL, WM_APPCOMMAND, 0x0118 /* WM_SYSTIMER */, WM_NCACTIVATE, WM_ACTIVATEAPP,
 };
 
 // Key codes worth more than a uniform draw: letters, the demo's keys,
@@ -406,6 +443,7 @@ void message(bool posted, bool in_wait = false) {
 // would, so that the wait always ends.
 void while_waiting() {
     if (exhausted()) {
+        twOnClose(nullptr);  // a close callback would keep the window
         sim::post(tw.win32.hwnd, WM_CLOSE);
         return;
     }
@@ -575,13 +613,14 @@ void run_step(int op);
 
 enum Op {
     kPass, kPost, kSend, kSlot, kInvalidate, kUserResize, kModifierKey, kShowHide, kClock,
-    kRedraw, kPasses, kFailSwap, kDevice, kOps
+    kRedraw, kPasses, kFailSwap, kDevice, kFocus, kPointer, kOps
 };
 
 // LOOP_FUZZ_TRACE=1 in the environment prints each step, which is how a
 // seed is checked to do what it was written for.
 const char *const kOpNames[] = {"pass", "post", "send", "slot", "invalidate", "user-resize",
-                                "modifier-key", "show-hide", "clock", "redraw", "passes", "fail-swap", "device"};
+                                "modifier-key", "show-hide", "clock", "redraw", "passes", "fail-swap", "device",
+                                "focus", "pointer"};
 bool tracing = getenv("LOOP_FUZZ_TRACE") != nullptr;
 
 void step() {
@@ -626,7 +665,18 @@ void run_step(int op) {
     case kRedraw: twRequestRedraw(); w.redraw_asked = true; break;
     case kPasses: for (int n = byte() % 8; n >= 0 && !tw.quit; --n) pass(); break;
     case kDevice: device_step(); break;
-    default: sim::fail("SwapBuffers", byte() % 4); break;
+    case kFocus:  // another window clicked, or this one again
+        if (byte() & 1)
+            sim::focus_elsewhere(tw.win32.hwnd);
+        else
+            sim::focus_back(tw.win32.hwnd);
+        break;
+    case kPointer: {  // anywhere on the screen and a little beyond, in or out of the window
+        int x = byte() * 6 - 100;
+        sim::set_pointer(x, byte() * 5 - 100);
+        break;
+    }
+    case kFailSwap: sim::fail("SwapBuffers", byte() % 4); break;
     }
     catch_up();
 }
@@ -664,6 +714,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // case the loop never waits (continuous redrawing, a hidden window with
     // a frame pending).
     if (!tw.quit) {
+        twOnClose(nullptr);
         sim::post(tw.win32.hwnd, WM_CLOSE);
         w.in_pass = true;  // every pass of twRun; the per-pass draw count is not kept here
         w.draws_in_pass = -1000000;

@@ -84,9 +84,18 @@ void set_time(DWORD ms);       // what timeGetTime returns
 void set_counter(int64_t ticks);  // what QueryPerformanceCounter returns, at 10 MHz
 void set_key(int vk, bool down);  // what GetKeyState reports
 void set_key_toggled(int vk, bool on);  // GetKeyState's low bit: Caps Lock, Num Lock on
-// The pointer's place on the screen: each message posted from now on carries
-// it, and GetMessagePos reports it for the message last retrieved.
+// The pointer's place on the screen, as GetCursorPos reports it. Each
+// message posted from now on carries the last place Wine saw the pointer,
+// which is this one only over the client area of a shown window: elsewhere
+// Wine sees no motion and keeps the place it saw last (FINDINGS.md section
+// q). GetMessagePos reports it for the message last retrieved.
 void set_pointer(int screen_x, int screen_y);
+// What the window's DPI reads (96 by default), and whether user32 has
+// GetDpiForWindow, reached through GetProcAddress; LOGPIXELSX reads the same.
+void set_dpi(int dpi, bool per_window_call = true);
+// The work area (SPI_GETWORKAREA), the whole screen by default: a task bar
+// at the top or left moves its corner. Workspace coordinates count from it.
+void set_work_area(RECT area);
 // The keyboard layout: what TranslateMessage posts for a key press, as UTF-16
 // units, one WM_CHAR each (two for a character beyond the BMP; none for a
 // key that types nothing). Keys not mapped keep the built-in US rule: letters
@@ -120,6 +129,11 @@ void user_resize(HWND hwnd, int outer_width, int outer_height);  // as SetWindow
 // sent to the window, whose DefWindowProcA does the rest.
 void user_minimise(HWND hwnd);
 void user_restore(HWND hwnd);
+// Another window takes the keyboard focus (deactivation, WM_KILLFOCUS), or
+// this one gets it back by a click (activation, WM_SETFOCUS): delivered
+// inside the window's next GetMessage or PeekMessage, as under Wine.
+void focus_elsewhere(HWND hwnd);
+void focus_back(HWND hwnd);
 LPARAM pack(int low, int high);   // MAKELPARAM
 
 // --- Inspection ----------------------------------------------------------
@@ -163,6 +177,9 @@ int live_windows();            // created and not destroyed
 int live_contexts();           // created and not deleted
 HGLRC current_context();
 int blocked_waits();           // GetMessageA calls that found the queue empty
+// WM_SYSTIMER ticks of the pointer-tracking timer handed to a waiting
+// GetMessage: each is a wake-up of the loop.
+int tracking_ticks();
 std::string out();             // bytes written to standard output
 std::string err();             // bytes written to standard error
 // The attribute lists handed to the chooser, up to their terminating 0.

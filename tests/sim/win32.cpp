@@ -41,6 +41,7 @@ struct Window {
     HDC dc = nullptr;
     bool iconic = false;  // minimised: client 0 by 0 at (-32000, -32000)
     bool shown_before = false;  // the first ShowWindow sends WM_SIZE and WM_MOVE
+    bool tracking = false;      // TrackMouseEvent(TME_LEAVE) asked, no WM_MOUSELEAVE yet
 };
 
 struct Class {
@@ -69,8 +70,14 @@ struct Platform {
     HGLRC current = nullptr;
     std::deque<MSG> queue;  // text messages in UTF-16 form, narrowed on the way out
     std::deque<MSG> incoming;  // sent from other threads, not yet delivered
-    POINT pointer = {0, 0};  // on the screen
+    POINT pointer = {0, 0};  // on the screen, as the X server knows it
+    POINT known = {0, 0};    // the last place Wine saw it, over a client area
     POINT message_pos = {0, 0};  // of the message last retrieved
+    int dpi = 96;
+    bool dpi_for_window = true;  // user32 has GetDpiForWindow
+    int ticks = 0;               // tracking timer ticks handed out
+    RECT work = {};              // the work area, when a test set one
+    bool work_set = false;
     std::map<int, std::u16string> layout;
     bool quit_posted = false;
     int blocked = 0;
@@ -81,6 +88,10 @@ struct Platform {
 };
 
 static Platform p;
+// Wine's system timer message and the id of its pointer-tracking timer
+// (FINDINGS.md section u): no header names them.
+static const UINT kSysTimer = 0x0118;
+static const WPARAM kTrackTimer = 0xFFFA;
 std::function<void()> on_block;
 std::vector<ApiCall> api_log;
 std::vector<Delivery> msg_log;
@@ -169,7 +180,20 @@ void set_screen(int width, int height) {
 }
 void set_time(DWORD ms) { p.time = ms; }
 void set_counter(int64_t ticks) { p.counter = ticks; }
-void set_pointer(int screen_x, int screen_y) { p.pointer = POINT{screen_x, screen_y}; }
+static bool over_client(POINT at);
+void set_pointer(int screen_x, int screen_y) {
+    p.pointer = POINT{screen_x, screen_y};
+    if (over_client(p.pointer)) p.known = p.pointer;
+}
+void set_dpi(int dpi, bool per_window_call) {
+    p.dpi = dpi;
+    p.dpi_for_window = per_window_call;
+}
+int tracking_ticks() { return p.ticks; }
+void set_work_area(RECT area) {
+    p.work = area;
+    p.work_set = true;
+}
 void map_key(int vk, const std::u16string &units) { p.layout[vk & 0xFF] = units; }
 void set_key(int vk, bool down) {
     short &state = p.keys[vk & 0xFF];
@@ -300,6 +324,18 @@ static void send_move_and_size(HWND hwnd, bool sized, bool moved) {
     if (sized) send_size(hwnd);
 }
 
+// Whether a point of the screen lies over the client area of a shown window:
+// only there does Wine see the pointer move (FINDINGS.md section u).
+static bool over_client(POINT at) {
+    for (const Window &w : p.windows) {
+        if (w.info.destroyed || !w.info.visible) continue;
+        RECT c = client_of(w);
+        POINT o = client_origin(w);
+        if (at.x >= o.x && at.y >= o.y && at.x < o.x + c.right && at.y < o.y + c.bottom) return true;
+    }
+    return false;
+}
+
 // --- Queries for tests -----------------------------------------------------
 
 HWND window() {
@@ -365,7 +401,7 @@ void post(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     m.wParam = wparam;
     m.lParam = lparam;
     m.time = p.time;
-    m.pt = p.pointer;
+    m.pt = p.known;
     p.queue.push_back(m);
 }
 
@@ -425,6 +461,24 @@ void user_minimise(HWND hwnd) {
 void user_restore(HWND hwnd) {
     Inside in("(user)");
     deliver(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+}
+
+// Another window takes the focus (a click on it) and gives it back (a click
+// on this one), as measured under Wine (FINDINGS.md section u): sent to the
+// window inside its thread's next retrieval, as the X events that bring them
+// are handled there.
+void focus_elsewhere(HWND hwnd) {
+    send_from_outside(hwnd, WM_NCACTIVATE, 0, 0);
+    send_from_outside(hwnd, WM_ACTIVATE, 0, 0);
+    send_from_outside(hwnd, WM_ACTIVATEAPP, 0, 0);
+    send_from_outside(hwnd, WM_KILLFOCUS, 0, 0);
+}
+void focus_back(HWND hwnd) {
+    const WPARAM kClickActive = 2;  // WA_CLICKACTIVE
+    send_from_outside(hwnd, WM_ACTIVATEAPP, 1, 0);
+    send_from_outside(hwnd, WM_NCACTIVATE, 1, 0);
+    send_from_outside(hwnd, WM_ACTIVATE, kClickActive, 0);
+    send_from_outside(hwnd, WM_SETFOCUS, 0, 0);
 }
 
 static void minimise(HWND hwnd, bool on) {
@@ -643,6 +697,23 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
         if (lparam == reinterpret_cast<LPARAM>(&in_flight))
             send_move_and_size(hwnd, in_flight.sized, in_flight.moved);
         return 0;
+    case WM_XBUTTONUP: {
+        // Back (1) or forward (2) with FAPPCOMMAND_MOUSE, and the key bits
+        // of the message (FINDINGS.md section u).
+        WPARAM which = (wparam >> 16) & 0xFFFF;
+        deliver(hwnd, WM_APPCOMMAND, reinterpret_cast<WPARAM>(hwnd),
+                pack(static_cast<int>(wparam & 0xFFFF), static_cast<int>(0x8000 | which)));
+        return 0;
+    }
+    case kSysTimer:
+        // The tracking timer's tick: the pointer gone from the client area
+        // ends the tracking with a posted WM_MOUSELEAVE.
+        if (Window *w = find(hwnd))
+            if (wparam == kTrackTimer && w->tracking && !over_client(p.pointer)) {
+                w->tracking = false;
+                post(hwnd, WM_MOUSELEAVE, 0, 0);
+            }
+        return 0;
     }
     return 0;
 }
@@ -773,6 +844,20 @@ static void retrieved(MSG *msg, bool wide) {
     if (!wide && is_text(msg->message)) msg->wParam = narrow_1252(msg->wParam);
 }
 
+// While a window tracks the pointer, Wine's timer wakes a waiting
+// GetMessage every 400 ms with WM_SYSTIMER (FINDINGS.md section u): a wait
+// with nothing else to hand out hands out one tick.
+static bool tick() {
+    for (size_t i = 0; i < p.windows.size(); ++i) {
+        const Window &w = p.windows[i];
+        if (w.info.destroyed || !w.tracking) continue;
+        ++p.ticks;
+        post(reinterpret_cast<HWND>(static_cast<intptr_t>(i + 1)), kSysTimer, kTrackTimer, 0);
+        return true;
+    }
+    return false;
+}
+
 static BOOL get_message(MSG *msg, const char *call) {
     deliver_incoming(call);
     while (!take(msg)) {
@@ -781,6 +866,7 @@ static BOOL get_message(MSG *msg, const char *call) {
         if (on_block) on_block();
         bool sent = !p.incoming.empty();
         deliver_incoming(call);
+        if (p.queue.size() == before && !p.quit_posted && !sent && tick()) continue;
         if (p.queue.size() == before && !p.quit_posted && !sent) {
             bool paint = false;
             for (auto &w : p.windows) paint |= !w.info.destroyed && w.info.visible && w.info.invalid;
@@ -826,6 +912,23 @@ BOOL WINAPI PeekMessageW(MSG *msg, HWND hwnd, UINT min, UINT max, UINT remove) {
     deliver_incoming("PeekMessageW");
     if (!take(msg)) return FALSE;
     retrieved(msg, true);
+    return TRUE;
+}
+
+BOOL WINAPI GetCursorPos(POINT *point) {
+    record("GetCursorPos");
+    *point = p.pointer;
+    return TRUE;
+}
+
+// Measured (FINDINGS.md section u): one asking, one WM_MOUSELEAVE, posted from
+// a timer tick that finds the pointer gone.
+BOOL WINAPI TrackMouseEvent(TRACKMOUSEEVENT *track) {
+    record("TrackMouseEvent", {static_cast<intptr_t>(track->cbSize), static_cast<intptr_t>(track->dwFlags),
+                               reinterpret_cast<intptr_t>(track->hwndTrack)});
+    Window *w = find(track->hwndTrack);
+    if (!w || track->cbSize != sizeof *track || track->dwFlags != TME_LEAVE) return FALSE;
+    w->tracking = true;
     return TRUE;
 }
 
@@ -972,25 +1075,12 @@ BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT *placement) {
     placement->ptMinPosition = POINT{-1, -1};
     placement->ptMaxPosition = POINT{-1, -1};
     placement->rcNormalPosition = w->info.maximised ? w->info.normal : w->info.outer;
-    return TRUE;
-}
-
-// Of a window that is not maximised, as measured (FINDINGS.md p): moved to
-// the normal rectangle as SetWindowPos would (no z-order, no activation),
-// then shown with the placement's command.
-BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT *placement) {
-    const RECT &r = placement->rcNormalPosition;
-    record("SetWindowPlacement", {reinterpret_cast<intptr_t>(hwnd), static_cast<intptr_t>(placement->showCmd),
-                                  r.left, r.top, r.right, r.bottom});
-    Window *w = find(hwnd);
-    if (!w) return FALSE;
-    if (w->info.maximised || (placement->showCmd != SW_SHOWMAXIMIZED && placement->showCmd != SW_SHOWNORMAL)) {
-        fprintf(stderr, "sim: this SetWindowPlacement was not measured\n");
-        abort();
+    // In workspace coordinates, as the platform's documentation has them
+    // for a top-level window.
+    if (p.work_set) {
+        RECT &r = placement->rcNormalPosition;
+        r = RECT{r.left - p.work.left, r.top - p.work.top, r.right - p.work.left, r.bottom - p.work.top};
     }
-    place(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE,
-          "SetWindowPlacement");
-    if (placement->showCmd == SW_SHOWMAXIMIZED) zoom(hwnd, true, "SetWindowPlacement");
     return TRUE;
 }
 
@@ -1055,6 +1145,17 @@ int WINAPI GetSystemMetrics(int index) {
     return 0;
 }
 
+// The work area is the whole screen unless a test puts a task bar on it:
+// neither Xvfb under Wine nor openbox has one. No other parameter is asked
+// for.
+BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, void *data, UINT win_ini) {
+    record("SystemParametersInfoA", {static_cast<intptr_t>(action), static_cast<intptr_t>(param),
+                                     static_cast<intptr_t>(win_ini)});
+    if (action != SPI_GETWORKAREA || !data) return FALSE;
+    *static_cast<RECT *>(data) = p.work_set ? p.work : RECT{0, 0, p.screen_w, p.screen_h};
+    return TRUE;
+}
+
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
     record("LoadCursorA", {reinterpret_cast<intptr_t>(instance), reinterpret_cast<intptr_t>(name)});
     return reinterpret_cast<HCURSOR>(static_cast<intptr_t>(0x7F00));
@@ -1065,10 +1166,18 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
     return reinterpret_cast<HICON>(static_cast<intptr_t>(0x7F01));
 }
 
+static HDC const kScreenDc = reinterpret_cast<HDC>(static_cast<intptr_t>(0x2000));
+
 HDC WINAPI GetDC(HWND hwnd) {
     record("GetDC", {reinterpret_cast<intptr_t>(hwnd)});
+    if (!hwnd) return kScreenDc;
     Window *w = find(hwnd);
     return w ? w->dc : nullptr;
+}
+
+int WINAPI ReleaseDC(HWND hwnd, HDC dc) {
+    record("ReleaseDC", {reinterpret_cast<intptr_t>(hwnd), reinterpret_cast<intptr_t>(dc)});
+    return dc == kScreenDc ? 1 : 0;
 }
 
 // --- GDI -------------------------------------------------------------------------
@@ -1171,6 +1280,14 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT size, PIXELFORMATDESCRIP
     pfd->cDepthBits = static_cast<BYTE>(f->depth);
     pfd->cStencilBits = static_cast<BYTE>(f->stencil);
     return static_cast<int>(p.driver.formats.size());
+}
+
+// The screen's DPI, for a window's DC and the screen's alike; Wine reads it
+// from LogPixels when the process starts (FINDINGS.md section u).
+int WINAPI GetDeviceCaps(HDC dc, int index) {
+    record("GetDeviceCaps", {reinterpret_cast<intptr_t>(dc), index});
+    if (index != LOGPIXELSX || (dc != kScreenDc && !dc_alive(dc))) return 0;
+    return p.dpi;
 }
 
 // Neither this nor any other GDI or WGL call delivers a message (FINDINGS.md b).
@@ -1471,15 +1588,32 @@ PROC WINAPI wglGetProcAddress(LPCSTR name) {
 
 // --- Kernel and timer -------------------------------------------------------------
 
-// The program itself, and opengl32, which every GL program has loaded.
+static HMODULE const kProgram = reinterpret_cast<HMODULE>(static_cast<intptr_t>(0x400000));
+static HMODULE const kUser32 = reinterpret_cast<HMODULE>(static_cast<intptr_t>(0x7A000000));
+
+// The program itself, and the system's modules every GL program has loaded.
 HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
     record("GetModuleHandleA", {reinterpret_cast<intptr_t>(name)}, name ? name : "");
-    if (!name) return reinterpret_cast<HMODULE>(static_cast<intptr_t>(0x400000));
-    return strcasecmp(name, "opengl32.dll") == 0 ? kOpengl32Module : nullptr;
+    if (!name) return kProgram;
+    if (strcasecmp(name, "opengl32.dll") == 0) return kOpengl32Module;
+    return strcasecmp(name, "user32.dll") == 0 ? kUser32 : nullptr;
 }
+
+}  // extern "C"
+
+// GetDpiForWindow is reached through GetProcAddress only, as the toolkit
+// does, so that a direct call would not build here either.
+static UINT WINAPI dpi_for_window(HWND hwnd) {
+    record("GetDpiForWindow", {reinterpret_cast<intptr_t>(hwnd)});
+    return find(hwnd) ? static_cast<UINT>(p.dpi) : 0;
+}
+
+extern "C" {
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
     record("GetProcAddress", {reinterpret_cast<intptr_t>(module)}, name);
+    if (module == kUser32 && std::string(name) == "GetDpiForWindow" && p.dpi_for_window)
+        return as_proc(dpi_for_window);
     if (module != kOpengl32Module) return nullptr;
     for (const Export &e : kOpengl32)
         if (strcmp(e.name, name) == 0) return reinterpret_cast<FARPROC>(e.address);

@@ -110,12 +110,40 @@ TEST_F(Events, KeysCarryThePointerWhereItWasWhenTheKeyWasMade) {
     sim::post(hwnd, WM_KEYDOWN, 'S');
     sim::set_pointer(ox + 61, oy + 72);
     sim::post(hwnd, WM_KEYDOWN, VK_LEFT);
-    sim::set_pointer(ox - 5, oy - 7);  // outside, left of and above the client area
-    sim::post(hwnd, WM_SYSKEYDOWN, VK_F10);
     sim::set_pointer(ox + 500, oy + 500);
     pump();
-    EXPECT_EQ(events, (std::vector<std::string>{"key 115 30,40", "special " + std::to_string(TW_KEY_LEFT) + " 61,72",
-                                                "special " + std::to_string(TW_KEY_F10) + " -5,-7"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"key 115 30,40", "special " + std::to_string(TW_KEY_LEFT) + " 61,72"}));
+}
+
+// Wine sees no motion outside its windows, so a key made with the pointer
+// outside carries the last point seen inside; the pointer's place now stands
+// in for it whenever the pointer is outside the client area by then.
+TEST_F(Events, KeyWithThePointerOutsideCarriesWhereThePointerIsNow) {
+    twOnKey(on_key);
+    twOnSpecial(on_special);
+    struct {
+        const char *what;
+        int made_x, made_y;  // where the pointer is when the key is made
+        int now_x, now_y;    // where it is when the key is handled
+        const char *want;
+    } cases[] = {
+        {"made outside, still outside", -5, -7, -40, -30, "key 97 -40,-30"},
+        {"made outside on the right, still there", 1500, 300, 1500, 300, "key 97 1500,300"},
+        {"made inside, gone when handled", 10, 20, 2000, 20, "key 97 2000,20"},
+        {"made inside, still inside", 10, 20, 11, 22, "key 97 10,20"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        sim::set_pointer(ox + 61, oy + 72);  // seen inside last
+        sim::set_pointer(ox + c.made_x, oy + c.made_y);
+        sim::post(hwnd, WM_KEYDOWN, 'A', 0x001E0001);
+        sim::post(hwnd, WM_KEYUP, 'A', static_cast<LPARAM>(0xC01E0001u));
+        sim::set_pointer(ox + c.now_x, oy + c.now_y);
+        pump();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events[0], c.want);
+    }
 }
 
 TEST_F(Events, KeyPositionIsAskedOnlyForACallback) {

@@ -352,14 +352,15 @@ TEST_F(Input, ButtonsAndCoordinates) {
         {WM_RBUTTONDOWN, TW_RIGHT_BUTTON, TW_DOWN},  {WM_RBUTTONUP, TW_RIGHT_BUTTON, TW_UP},
         {WM_MBUTTONDOWN, TW_MIDDLE_BUTTON, TW_DOWN}, {WM_MBUTTONUP, TW_MIDDLE_BUTTON, TW_UP},
     };
-    // x is the low word zero-extended, y the high word sign-extended.
+    // Both words sign-extended: left of or above the client area is negative.
     struct {
         int low, high;
         int x, y;
     } points[] = {
         {10, 20, 10, 20},           {0, 0, 0, 0},
-        {1023, 767, 1023, 767},     {0xFFFB, 0xFFFB, 0xFFFB, -5},
-        {0x7FFF, 0x7FFF, 32767, 32767}, {0x8000, 0x8000, 0x8000, -32768},
+        {1023, 767, 1023, 767},     {0xFFFB, 0xFFFB, -5, -5},
+        {0xFFFB, 20, -5, 20},       {10, 0xFFFB, 10, -5},
+        {0x7FFF, 0x7FFF, 32767, 32767}, {0x8000, 0x8000, -32768, -32768},
     };
     for (auto &p : points) {
         SCOPED_TRACE(p.y);

@@ -75,8 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"height only", sim::pack(1024, 600), 0, 1024, 600, true},
                       SizeCase{"same size", sim::pack(1024, 768), 0, 1024, 768, false},
                       SizeCase{"minimised", sim::pack(0, 0), 1 /* SIZE_MINIMIZED */, 0, 0, true},
-                      // width zero-extended, height sign-extended
-                      SizeCase{"top bits", static_cast<LPARAM>(0xFFFFFFFFu), 0, 65535, -1, true}),
+                      // both lengths zero-extended
+                      SizeCase{"top bits", static_cast<LPARAM>(0xFFFFFFFFu), 0, 65535, 65535, true},
+                      SizeCase{"height top bit", sim::pack(640, 0x8000), 0, 640, 32768, true}),
     [](const ::testing::TestParamInfo<SizeCase> &info) {
         std::string name = info.param.what;
         for (char &ch : name)

@@ -216,13 +216,22 @@ TEST_F(Placement, MaximisedRoundTripComesBackMaximisedAndRestoresToTheNormalSize
     resizes.clear();
 
     twResizeWindow(c.right, c.bottom);
-    EXPECT_EQ(call_names(), (std::vector<std::string>{"SetWindowLongA", "AdjustWindowRect", "SetWindowPos",
-                                                      "SetWindowPlacement"}));
-    std::vector<intptr_t> set;
-    for (auto &call : sim::api_log)
-        if (call.name == "SetWindowPlacement") set = call.args;
-    EXPECT_EQ(set, (std::vector<intptr_t>{h(), SW_SHOWMAXIMIZED, start.left, start.top, start.right,
-                                               start.bottom}));
+    // The frame back at the normal rectangle, and only then the maximising:
+    // the window never stands near the maximised size while it is not
+    // maximised, which a window manager's late answer would make the
+    // normal size (FINDINGS.md u).
+    EXPECT_EQ(call_names(), (std::vector<std::string>{"SetWindowLongA", "SystemParametersInfoA", "SetWindowPos",
+                                                      "ShowWindow"}));
+    std::vector<intptr_t> pos, show;
+    for (auto &call : sim::api_log) {
+        if (call.name == "SetWindowPos") pos = call.args;
+        if (call.name == "ShowWindow") show = call.args;
+    }
+    EXPECT_EQ(pos, (std::vector<intptr_t>{h(), kNotTopmost, start.left, start.top, start.right - start.left,
+                                          start.bottom - start.top, kShowFrameChanged}));
+    EXPECT_EQ(show, (std::vector<intptr_t>{h(), SW_MAXIMIZE}));
+    EXPECT_EQ(resizes, (std::vector<std::string>{"1024x768 in nothing by SetWindowPos",
+                                                 "1280x1005 in nothing by SetWindowPos"}));
     const sim::WindowInfo *w = sim::info(tw.win32.hwnd);
     EXPECT_TRUE(w->maximised);
     EXPECT_FALSE(w->topmost);
@@ -231,8 +240,6 @@ TEST_F(Placement, MaximisedRoundTripComesBackMaximisedAndRestoresToTheNormalSize
     EXPECT_EQ(w->outer.bottom, maximised.bottom);
     EXPECT_EQ(tw.win32.maximised, 1);
     EXPECT_EQ(tw.fullscreen, 0);
-    // The resize callback heard each step, and last the maximised size.
-    EXPECT_EQ(resizes.back(), "1280x1005 in nothing by SetWindowPos");
 
     // Un-maximising gives back the size the window had before it all.
     ShowWindow(tw.win32.hwnd, SW_RESTORE);
@@ -249,8 +256,25 @@ TEST_F(Placement, MaximisedRoundTripComesBackMaximisedAndRestoresToTheNormalSize
     sim::api_log.clear();
     twFullscreen();
     twResizeWindow(1024, 768);
-    EXPECT_EQ(sim::count("GetWindowPlacement") + sim::count("SetWindowPlacement"), 0);
+    EXPECT_EQ(sim::count("GetWindowPlacement"), 0);
     EXPECT_FALSE(sim::info(tw.win32.hwnd)->maximised);
+}
+
+// The normal rectangle comes in workspace coordinates: with a task bar at
+// the top the window goes back below it, where it was.
+TEST_F(Placement, TheWayBackToMaximisedCountsTheNormalRectangleFromTheWorkArea) {
+    const int kBar = 30;
+    sim::set_work_area(RECT{0, kBar, 1280, 1024});
+    ShowWindow(tw.win32.hwnd, SW_MAXIMIZE);
+    tw.win32.maximised = 1;
+    twFullscreen();
+    EXPECT_EQ(tw.win32.saved_placement.rcNormalPosition.top, start.top - kBar);
+    twResizeWindow(1024, 768);
+    std::vector<intptr_t> pos;
+    for (auto &call : sim::api_log)
+        if (call.name == "SetWindowPos") pos = call.args;
+    EXPECT_EQ(pos, (std::vector<intptr_t>{h(), kNotTopmost, start.left, start.top, start.right - start.left,
+                                          start.bottom - start.top, kShowFrameChanged}));
 }
 
 TEST_F(Placement, NormalRoundTripMakesTheSameCallsAsEver) {

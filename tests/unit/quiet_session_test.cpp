@@ -14,6 +14,13 @@
 //
 // Re-record only for a change that is meant to alter the behaviour without
 // those callbacks:  TW_RECORD_QUIET_SESSION=1 tarnwick_tests --gtest_filter='QuietSession.*'
+//
+// The second case registers the focus, enter, close, horizontal wheel and
+// side-button callbacks and replays the same session with the messages they
+// hear; window_input_session.txt is its transcript, recorded from the code
+// that added them. Both compare the simulation with an earlier recording of
+// itself: they guard the calls the toolkit makes; that the simulation makes
+// them as Wine would is for FINDINGS.md and the tests on the real platform.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -42,9 +49,23 @@ std::string transcript() {
     return os.str();
 }
 
-std::string golden_path() {
+std::string golden_path(const char *name = "quiet_session.txt") {
     std::string here = __FILE__;
-    return here.substr(0, here.rfind('/') + 1) + "quiet_session.txt";
+    return here.substr(0, here.rfind('/') + 1) + name;
+}
+
+// Compares the transcript with the recording in `name`, or records it.
+void expect_recorded(const char *name) {
+    std::string got = transcript();
+    if (std::getenv("TW_RECORD_QUIET_SESSION")) {
+        std::ofstream(golden_path(name)) << got;
+        GTEST_SKIP() << "recorded " << golden_path(name);
+    }
+    std::ifstream in(golden_path(name));
+    ASSERT_TRUE(in) << "missing " << golden_path(name);
+    std::stringstream want;
+    want << in.rdbuf();
+    EXPECT_EQ(got, want.str());
 }
 
 class QuietSession : public Fresh {};
@@ -106,16 +127,72 @@ TEST_F(QuietSession, CallsAndDefaultMessagesAreTheOlderToolkits) {
     sim::on_block = nullptr;
     ASSERT_EQ(batches, 1);
 
-    std::string got = transcript();
-    if (std::getenv("TW_RECORD_QUIET_SESSION")) {
-        std::ofstream(golden_path()) << got;
-        GTEST_SKIP() << "recorded " << golden_path();
-    }
-    std::ifstream in(golden_path());
-    ASSERT_TRUE(in) << "missing " << golden_path();
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(got, want.str());
+    expect_recorded("quiet_session.txt");
+}
+
+void on_focus(int) {}
+void on_enter(int) {}
+void on_close() {}
+void on_hwheel(int, int, int) {}
+void on_side(int, int, int, int) {}
+
+// The messages those callbacks hear, as Wine delivers them (FINDINGS.md u):
+// the side buttons and the horizontal wheel posted, the pointer leaving found
+// by the tracking timer, the focus going and coming inside a retrieval, and
+// a close request from another process.
+void post_window_input(HWND hwnd) {
+    sim::post(hwnd, WM_MOUSEHWHEEL, 0x00780000, sim::pack(100, 50));
+    sim::post(hwnd, WM_MOUSEHWHEEL, 0xFF880000, sim::pack(100, 50));
+    sim::post(hwnd, WM_XBUTTONDOWN, 0x00010020, sim::pack(100, 50));
+    sim::post(hwnd, WM_XBUTTONUP, 0x00010000, sim::pack(100, 50));
+    sim::post(hwnd, WM_XBUTTONDOWN, 0x00020040, sim::pack(100, 50));
+    sim::post(hwnd, WM_XBUTTONUP, 0x00020000, sim::pack(100, 50));
+    sim::focus_elsewhere(hwnd);
+    sim::focus_back(hwnd);
+    sim::post(hwnd, WM_CLOSE);
+}
+
+TEST_F(QuietSession, WithTheWindowInputSettersTheCallsAreTheRecordedOnes) {
+    twInit(nullptr, nullptr);
+    twSetWindowSize(400, 300);
+    twOpenWindow("tarnwick test");
+    sim::api_log.clear();
+    sim::msg_log.clear();
+    twOnDraw(draw);
+    twOnResize(resize);
+    twOnButton(button);
+    twOnDrag(drag);
+    twOnFocus(on_focus);
+    twOnEnter(on_enter);
+    twOnClose(on_close);
+    twOnHWheel(on_hwheel);
+    twOnSideButton(on_side);
+    HWND hwnd = tw.win32.hwnd;
+    POINT origin = {0, 0};
+    ScreenToClient(hwnd, &origin);
+    sim::set_pointer(100 - origin.x, 50 - origin.y);
+    post_input(hwnd);
+    post_window_input(hwnd);
+    twPollEvents();
+    sim::set_key(VK_SHIFT, false);
+    sim::set_key(VK_MENU, false);
+    int batches = 0;
+    sim::on_block = [&] {
+        ++batches;
+        if (batches == 1) {
+            post_input(hwnd);
+            post_window_input(hwnd);
+        }
+        // 2: the pointer rests inside, and the tracking timer's tick wakes the wait
+        if (batches == 3) sim::set_pointer(-50 - origin.x, 50 - origin.y);  // gone: this tick finds it
+    };
+    twPollEvents();
+    twPollEvents();
+    twPollEvents();
+    sim::on_block = nullptr;
+    ASSERT_EQ(batches, 3);
+    EXPECT_FALSE(sim::info(hwnd)->destroyed);
+    expect_recorded("window_input_session.txt");
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ foreach(source ${TW_WINDOWS_TESTS})
   add_test(NAME real.${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-test ${TW_WINE_DIR} $<TARGET_FILE:${name}>)
   set_tests_properties(real.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
 endforeach()
+# The maximised round trip under openbox (tests/windows/under-openbox) is a
+# race with the manager that the toolkit narrows but does not close on a
+# loaded machine (FINDINGS.md section u): it is run by hand, many times, and
+# is no test here.
 
 # Each tests/e2e/*.sh runs the whole program under Wine with real input and
 # judges it by screenshots and exit status, twice: as e2e.NAME on the bare X
@@ -42,3 +46,18 @@ endforeach()
 # A helper for the end-to-end scripts: posts WM_CLOSE to a window by class and
 # title, as its close button would.
 add_executable(post_close ${CMAKE_SOURCE_DIR}/tools/post-close/post_close.cpp)
+
+# window_input.sh: the new window events under real X input, run like the
+# end-to-end scripts (e2e.NAME bare, e2e-wm.NAME under openbox), with a second
+# toolkit window that prints key positions and repeats.
+add_executable(key_printer ${CMAKE_SOURCE_DIR}/tests/windows/key_printer.cpp)
+target_link_libraries(key_printer PRIVATE tarnwick tw_internals)
+foreach(kind e2e e2e-wm)
+  add_test(NAME ${kind}.window_input COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/window_input.sh)
+  set(environment "${tw_e2e_environment}")
+  if(kind STREQUAL "e2e-wm")
+    list(APPEND environment TW_WM=openbox)
+  endif()
+  set_tests_properties(${kind}.window_input PROPERTIES
+    FIXTURES_REQUIRED wine TIMEOUT 600 ENVIRONMENT "${environment}")
+endforeach()

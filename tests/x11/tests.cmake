@@ -20,10 +20,6 @@ foreach(source ${TW_X11_TESTS})
     set_tests_properties(x11-wm.${name} PROPERTIES TIMEOUT 120)
   endif()
 endforeach()
-# The core still sets `fullscreen` after the platform's half of twFullscreen,
-# so a twResizeWindow nested in it is undone; this program passes once the
-# core marks the window fullscreen before that half runs.
-set_tests_properties(x11.nested_resize_test PROPERTIES DISABLED TRUE)
 
 # The keys test plays its table again without an input method and through an
 # input method server (keys_test.cpp says how).

@@ -35,7 +35,7 @@ typedef struct HICON__ *HICON;
 typedef HICON HCURSOR;
 typedef struct HMENU__ *HMENU;
 typedef intptr_t(WINAPI *PROC)(void);
-typedef intptr_t(WINAPI *FARPROC)(void);
+typedef PROC FARPROC;
 typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef union _LARGE_INTEGER {
     int64_t QuadPart;
@@ -60,6 +60,13 @@ typedef struct tagWINDOWPLACEMENT {
     POINT ptMaxPosition;
     RECT rcNormalPosition;
 } WINDOWPLACEMENT;
+
+typedef struct tagTRACKMOUSEEVENT {
+    DWORD cbSize;
+    DWORD dwFlags;
+    HWND hwndTrack;
+    DWORD dwHoverTime;
+} TRACKMOUSEEVENT;
 
 typedef struct tagMSG {
     HWND hwnd;
@@ -156,6 +163,11 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define WM_MBUTTONDOWN 0x0207
 #define WM_MBUTTONUP 0x0208
 #define WM_MOUSEWHEEL 0x020A
+#define WM_XBUTTONDOWN 0x020B
+#define WM_XBUTTONUP 0x020C
+#define WM_MOUSEHWHEEL 0x020E
+#define WM_MOUSELEAVE 0x02A3
+#define WM_APPCOMMAND 0x0319
 
 #define SC_MINIMIZE 0xF020
 #define SC_CLOSE 0xF060
@@ -172,6 +184,12 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
+#define MK_XBUTTON1 0x0020
+#define MK_XBUTTON2 0x0040
+#define XBUTTON1 0x0001
+#define XBUTTON2 0x0002
+#define TME_LEAVE 0x00000002
+#define LOGPIXELSX 88
 
 // Virtual keys the toolkit names.
 #define VK_SHIFT 0x10
@@ -217,6 +235,7 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define SWP_FRAMECHANGED 0x0020
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
+#define SPI_GETWORKAREA 0x0030
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
 #define MAKEINTRESOURCEA(i) ((LPCSTR)(uintptr_t)(WORD)(i))
@@ -273,12 +292,15 @@ BOOL WINAPI AdjustWindowRect(RECT *rect, DWORD style, BOOL menu);
 LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value);
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
 BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT *placement);
-BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT *placement);
 short WINAPI GetKeyState(int vk);
 int WINAPI GetSystemMetrics(int index);
+BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, void *data, UINT win_ini);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HDC WINAPI GetDC(HWND hwnd);
+int WINAPI ReleaseDC(HWND hwnd, HDC dc);
+BOOL WINAPI TrackMouseEvent(TRACKMOUSEEVENT *track);
+BOOL WINAPI GetCursorPos(POINT *point);
 
 // GDI.
 HGDIOBJ WINAPI GetStockObject(int object);
@@ -286,6 +308,7 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR *pfd);
 BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR *pfd);
 int WINAPI DescribePixelFormat(HDC dc, int format, UINT size, PIXELFORMATDESCRIPTOR *pfd);
 BOOL WINAPI SwapBuffers(HDC dc);
+int WINAPI GetDeviceCaps(HDC dc, int index);
 
 // WGL.
 HGLRC WINAPI wglCreateContext(HDC dc);
