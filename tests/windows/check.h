@@ -32,6 +32,4 @@ static inline int check_status(void) { return check_failures ? 1 : 0; }
         }                                                                               \
     } while (0)
 
-static inline int check_status(void) { return check_failures ? 1 : 0; }
-
 #endif
