@@ -47,6 +47,14 @@ if(TW_X11_DEMO)
   set_tests_properties(oracle.x11 PROPERTIES
     FIXTURES_REQUIRED "oracle-x;e2e-wl" RESOURCE_LOCK e2e-wl TIMEOUT 600
     ENVIRONMENT "TW_X_DIR=${xdir};TW_WL_DIR=${dir};TW_SOURCE=${TW_ROOT};TW_BUILD=${CMAKE_BINARY_DIR}")
+  # The same for examples/triangle's core context, the X11 one beside the
+  # X11 demo.
+  get_filename_component(tw_x11_build ${TW_X11_DEMO} DIRECTORY)
+  add_test(NAME oracle.x11.triangle COMMAND ${TW_ROOT}/tests/oracle/wayland_triangle.sh
+    ${tw_x11_build}/examples/tarnwick-triangle $<TARGET_FILE:tarnwick-triangle>)
+  set_tests_properties(oracle.x11.triangle PROPERTIES
+    FIXTURES_REQUIRED "oracle-x;e2e-wl" RESOURCE_LOCK e2e-wl TIMEOUT 300
+    ENVIRONMENT "TW_X_DIR=${xdir};TW_WL_DIR=${dir};TW_SOURCE=${TW_ROOT}")
 endif()
 
 # The backend's own cases on the same compositor, one run each.
