@@ -4,6 +4,7 @@
 // exit status is the number of failed checks.
 //   session_test keys|layout|repeat|focus|pointer|close|no-close|placement
 //   session_test format MODE RED GREEN BLUE ALPHA DEPTH STENCIL SAMPLES SRGB
+//   session_test context MAJOR MINOR FLAGS GOT-MAJOR GOT-MINOR GOT-PROFILE GOT-FLAGS
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -415,6 +416,28 @@ void case_format() {
     CHECK_EQ(twQuery(TWQ_RGBA), 1);
 }
 
+// The GL context asked for, through EGL_KHR_create_context: the case's
+// arguments are the version and flags asked, then the major and minor
+// version, the profile and the flags the context must report (as GLX's on
+// the same Mesa: FINDINGS.md r).
+int context_args[7];
+void case_context() {
+    int argc = 1;
+    char name[] = "session_test";
+    char *argv[] = {name, nullptr};
+    twInit(&argc, argv);
+    twSetWindowSize(64, 64);
+    twSetDisplayMode(TW_MODE_DOUBLE);
+    twSetContextVersion(context_args[0], context_args[1]);
+    twSetContextFlags(context_args[2]);
+    twOpenWindow("tarnwick context");
+    CHECK_EQ(twQuery(TWQ_CONTEXT_MAJOR), context_args[3]);
+    CHECK_EQ(twQuery(TWQ_CONTEXT_MINOR), context_args[4]);
+    CHECK_EQ(twQuery(TWQ_CONTEXT_PROFILE), context_args[5]);
+    CHECK_EQ(twQuery(TWQ_CONTEXT_FLAGS), context_args[6]);
+    CHECK_EQ(twGetProcAddress("glGenVertexArrays") != nullptr, 1);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -432,6 +455,12 @@ int main(int argc, char **argv) {
         for (int i = 0; i < 9; ++i) format_args[i] = atoi(argv[i + 2]);
         case_format();
         printf("format: %d failures\n", failures);
+        return failures > 255 ? 255 : failures;
+    }
+    if (argc == 9 && strcmp(argv[1], "context") == 0) {
+        for (int i = 0; i < 7; ++i) context_args[i] = atoi(argv[i + 2]);
+        case_context();
+        printf("context: %d failures\n", failures);
         return failures > 255 ? 255 : failures;
     }
     for (const auto &c : cases) {

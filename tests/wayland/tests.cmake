@@ -102,3 +102,27 @@ foreach(row "index 3" "stereo 66")
     FIXTURES_REQUIRED e2e-wl RESOURCE_LOCK e2e-wl TIMEOUT 60 ENVIRONMENT "TW_WL_SESSION=${dir}"
     PASS_REGULAR_EXPRESSION "^Failed to find suitable pixel format\n$")
 endforeach()
+
+# GL contexts asked for, and what each reports: the same as GLX's on the
+# same Mesa. name, major, minor, flags asked (TW_CONTEXT_*), then the major,
+# minor, profile and flags reported.
+set(tw_contexts
+  "core 3 3 16 4 5 16 0"
+  "core-forward-debug 3 3 19 4 5 16 3"
+  "core-no-error 3 3 24 4 5 16 8"
+  "compat 3 3 32 4 5 32 0"
+  "es 3 0 64 3 2 64 0")
+foreach(row ${tw_contexts})
+  separate_arguments(fields UNIX_COMMAND "${row}")
+  list(POP_FRONT fields name)
+  add_test(NAME wayland.context.${name}
+    COMMAND ${TW_ROOT}/tests/wayland/in-session $<TARGET_FILE:wayland_session_test> context ${fields})
+  set_tests_properties(wayland.context.${name} PROPERTIES
+    FIXTURES_REQUIRED e2e-wl RESOURCE_LOCK e2e-wl TIMEOUT 60 ENVIRONMENT "TW_WL_SESSION=${dir}")
+endforeach()
+# A version Mesa does not have ends as under GLX.
+add_test(NAME wayland.context.refused
+  COMMAND ${TW_ROOT}/tests/wayland/in-session $<TARGET_FILE:wayland_session_test> context 4 6 16 0 0 0 0)
+set_tests_properties(wayland.context.refused PROPERTIES
+  FIXTURES_REQUIRED e2e-wl RESOURCE_LOCK e2e-wl TIMEOUT 60 ENVIRONMENT "TW_WL_SESSION=${dir}"
+  PASS_REGULAR_EXPRESSION "^Failed to create the requested GL context\n$")
