@@ -5,10 +5,13 @@
 # screenshots of its client area and the CPU time it uses.
 #
 # TW_BACKEND names the build that $TW_DEMO is: WIN32 (the default), the
-# Windows program, run under the Wine of $TW_WINE_DIR; or X11, the native
+# Windows program, run under the Wine of $TW_WINE_DIR; X11, the native
 # program, run directly on the same kind of server (wine-up --x-only is
-# enough). The scripts are the same for both; what differs between the two
-# is said once, in the block below that starts "The backends".
+# enough); or WAYLAND, the native Wayland program, on the headless sway that
+# tools/wayland-up made in $TW_WINE_DIR, where xdotool's commands go through
+# the compositor's virtual devices and shots through grim (the last block of
+# this file). The scripts are the same for all three; what differs between
+# them is said once, in the block below that starts "The backends".
 #
 # With TW_WM=openbox the session runs openbox, with its default settings and
 # key bindings, for as long as the script runs; otherwise the X server must
