@@ -25,8 +25,10 @@ set_tests_properties(select PROPERTIES FIXTURES_REQUIRED "both-wl;both-x" RESOUR
 
 file(GLOB TW_E2E_TESTS CONFIGURE_DEPENDS ${TW_ROOT}/tests/e2e/*.sh)
 # As in the Wayland build (tests/wayland/tests.cmake): X's own input plays
-# these two on the X server only.
-set(tw_x_only_scripts keytable window_events)
+# these two on the X server only, and control, which reads its window back
+# from the X server (wayland.control in the Wayland build is its Wayland
+# counterpart).
+set(tw_x_only_scripts keytable window_events control)
 set(tw_common TW_DEMO=$<TARGET_FILE:tarnwick-demo> TW_SOURCE=${TW_ROOT} TW_BUILD=${CMAKE_BINARY_DIR} TW_PLATFORM=)
 foreach(script ${TW_E2E_TESTS})
   get_filename_component(name ${script} NAME_WE)

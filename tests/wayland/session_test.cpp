@@ -2,7 +2,7 @@
 // named by the environment), driven through tools/wl-input (TW_WL_INPUT)
 // and swaymsg. One case per run: the program's argument names it, and its
 // exit status is the number of failed checks.
-//   session_test keys|layout|repeat|focus|pointer|close|no-close|placement
+//   session_test keys|layout|repeat|focus|pointer|close|no-close|placement|control
 //   session_test format MODE RED GREEN BLUE ALPHA DEPTH STENCIL SAMPLES SRGB
 //   session_test context MAJOR MINOR FLAGS GOT-MAJOR GOT-MINOR GOT-PROFILE GOT-FLAGS
 #include <fcntl.h>
@@ -438,6 +438,60 @@ void case_context() {
     CHECK_EQ(twGetProcAddress("glGenVertexArrays") != nullptr, 1);
 }
 
+// What sway's tree holds now: its JSON, read through swaymsg.
+std::string sway_tree() {
+    std::string tree;
+    FILE *out = popen("swaymsg -r -t get_tree", "r");
+    if (!out) return tree;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = fread(chunk, 1, sizeof chunk, out)) > 0) tree.append(chunk, got);
+    pclose(out);
+    return tree;
+}
+
+bool tree_names(const char *title) {
+    return sway_tree().find(std::string("\"name\": \"") + title + "\"") != std::string::npos;
+}
+
+// The program's control of the window: the title as sway reads it, a
+// hidden window gone from the tree and back with its frames presented, the
+// pointer's last place, no move, and the headless output's rate.
+void case_control() {
+    open_window("tarnwick control");
+    twOnHover(on_hover);
+    CHECK_EQ(tree_names("tarnwick control"), 1);
+    twSetTitle("tarnwick renamed \xc3\xa9");
+    CHECK_EQ(pump_until([] { return tree_names("tarnwick renamed \xc3\xa9"); }, 2000), 1);
+    CHECK_EQ(tree_names("tarnwick control"), 0);
+
+    twShowWindow(0);
+    CHECK_EQ(tw.visible, 0);
+    CHECK_EQ(pump_until([] { return !tree_names("tarnwick renamed \xc3\xa9"); }, 2000), 1);
+    CHECK_EQ(twSwapBuffers(), 0);
+    twShowWindow(1);
+    CHECK_EQ(tw.visible, 1);
+    CHECK_EQ(pump_until([] { return tree_names("tarnwick renamed \xc3\xa9"); }, 2000), 1);
+    CHECK_EQ(twSwapBuffers() != 0, 1);
+
+    // sway centres the 400 x 300 window on the 1280 x 1024 output.
+    int x0 = (1280 - 400) / 2, y0 = (1024 - 300) / 2;
+    char command[64];
+    input("move 5 5");
+    snprintf(command, sizeof command, "move %d %d", x0 + 40, y0 + 70);
+    input(command);
+    int x = -1, y = -1;
+    twGetPointer(&x, &y);
+    CHECK_EQ(x, 40);
+    CHECK_EQ(y, 70);
+
+    twMoveWindow(10, 10);
+    CHECK_EQ(twQuery(TWQ_WIN_X), 0);
+    CHECK_EQ(twQuery(TWQ_WIN_Y), 0);
+    // wlroots' headless output runs its one mode at 60 Hz.
+    CHECK_EQ(twQuery(TWQ_REFRESH_RATE), 60);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -449,7 +503,7 @@ int main(int argc, char **argv) {
     } cases[] = {
         {"keys", case_keys},       {"layout", case_layout},     {"repeat", case_repeat},
         {"focus", case_focus},     {"pointer", case_pointer},   {"close", case_close},
-        {"no-close", case_no_close}, {"placement", case_placement},
+        {"no-close", case_no_close}, {"placement", case_placement}, {"control", case_control},
     };
     if (argc == 11 && strcmp(argv[1], "format") == 0) {
         for (int i = 0; i < 9; ++i) format_args[i] = atoi(argv[i + 2]);

@@ -18,8 +18,11 @@ set(tw_e2e_environment
 # presses raw keycodes through XTest under setxkbmap's layouts, and
 # window_events takes the focus with a second X window; the Wayland cases
 # below (wayland.keys, wayland.layout, wayland.focus, wayland.pointer,
-# wayland.close) play the same events through the compositor.
-set(tw_x_only_scripts keytable window_events)
+# wayland.close) play the same events through the compositor. control reads
+# the title and the place back from the X window and moves it, which
+# Wayland gives a client no way to do; wayland.control checks what the
+# Wayland backend does instead.
+set(tw_x_only_scripts keytable window_events control)
 foreach(script ${TW_E2E_TESTS})
   get_filename_component(name ${script} NAME_WE)
   if(name IN_LIST tw_x_only_scripts)
@@ -60,7 +63,7 @@ endif()
 # The backend's own cases on the same compositor, one run each.
 add_executable(wayland_session_test ${TW_ROOT}/tests/wayland/session_test.cpp)
 target_link_libraries(wayland_session_test PRIVATE tarnwick tw_internals)
-foreach(case keys layout repeat focus pointer close no-close placement)
+foreach(case keys layout repeat focus pointer close no-close placement control)
   add_test(NAME wayland.${case} COMMAND ${TW_ROOT}/tests/wayland/in-session $<TARGET_FILE:wayland_session_test> ${case})
   set_tests_properties(wayland.${case} PROPERTIES
     FIXTURES_REQUIRED e2e-wl RESOURCE_LOCK e2e-wl TIMEOUT 60
