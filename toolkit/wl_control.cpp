@@ -10,8 +10,9 @@
 
 void tw_platform_set_title(const char *title) {
     TwWayland &p = tw.wl;
+    tw_wl_keep_title(title);
     if (!p.toplevel) return;
-    xdg_toplevel_set_title(p.toplevel, title);
+    xdg_toplevel_set_title(p.toplevel, p.title);
     wl_display_flush(p.display);
 }
 
@@ -35,11 +36,17 @@ void tw_platform_size_rules() {
     wl_display_flush(p.display);
 }
 
-// Hiding unmaps the surface: a null buffer committed. The window stays the
-// compositor's toplevel, and showing maps it as the first time: a commit
-// without a buffer, its configure, then a cleared frame. Between the two
-// swaps present nothing (a buffer on the unmapped surface would break the
-// protocol).
+// Hiding unmaps the surface and gives up its role: the toplevel and its
+// shell surface are destroyed and a null buffer committed, so the
+// compositor forgets the window. Showing makes them again, with the title
+// and the rules, and maps the surface as twOpenWindow did: a commit without
+// a buffer, its configure, then a cleared frame. Between the two swaps
+// present nothing (a buffer on a surface without a role would go nowhere).
+// NOTE: keeping the toplevel and committing again after a null buffer is
+// what xdg-shell describes, but sway 1.7 (wlroots 0.15) then sent no
+// configure, and the next buffer ended the connection with "xdg_surface has
+// never been configured" (WAYLAND_DEBUG=1 on wayland.control, FINDINGS.md
+// w). A new toplevel is configured like the first.
 void tw_platform_show(int shown) {
     TwWayland &p = tw.wl;
     if (!p.surface) return;
@@ -47,6 +54,7 @@ void tw_platform_show(int shown) {
         if (p.withdrawn) return;
         p.withdrawn = 1;
         tw_event_visibility(0);
+        tw_wl_drop_toplevel();
         wl_surface_attach(p.surface, nullptr, 0, 0);
         wl_surface_commit(p.surface);
         wl_display_flush(p.display);
@@ -55,6 +63,7 @@ void tw_platform_show(int shown) {
     if (!p.withdrawn) return;
     p.withdrawn = 0;
     p.configured = 0;
+    tw_wl_make_toplevel();
     wl_surface_commit(p.surface);
     tw_wl_pump_window(&p.configured, -1);
     if (p.surface) tw_wl_show_first_frame();

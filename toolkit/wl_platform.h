@@ -77,7 +77,8 @@ struct TwWayland {
     wl_output *on_output = nullptr;  // the output last entered
     int outputs_entered = 0;
     int hidden = 0;  // on no output after having been shown: told as minimised
-    int withdrawn = 0;  // hidden by the program: unmapped, no buffer until shown
+    int withdrawn = 0;  // hidden by the program: no role, no buffer until shown
+    char title[512] = {};  // as last set, for the toplevel made when it is shown
 
     // Input.
     wl_keyboard *keyboard = nullptr;
@@ -113,6 +114,9 @@ void tw_wl_pump_window(const int *done, int bound_ms);
 void tw_wl_sync_window(int bound_ms);  // until the compositor answered all before
 long long tw_wl_now_ms();  // the monotonic clock
 void tw_wl_apply_size(int width, int height);  // the client area now has this size
+void tw_wl_keep_title(const char *title);
+void tw_wl_make_toplevel();  // the surface's shell surface and toplevel
+void tw_wl_drop_toplevel();
 // Presents a cleared frame and, once the compositor has answered, tells the
 // window shown.
 void tw_wl_show_first_frame();

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <errno.h>
 #include <poll.h>
+#include <string.h>
 #include <time.h>
 #include <wayland-client.h>
 #include <wayland-egl.h>
@@ -51,23 +52,10 @@ void tw_platform_open_window(const char *title) {
     p.window_queue = wl_display_create_queue(p.display);
     p.surface = wl_compositor_create_surface(p.compositor);
     wl_surface_add_listener(p.surface, &tw_wl_surface_listener, nullptr);
-    p.shell_surface = xdg_wm_base_get_xdg_surface(p.wm_base, p.surface);
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(p.shell_surface), p.window_queue);
-    xdg_surface_add_listener(p.shell_surface, &tw_wl_xdg_surface_listener, nullptr);
-    p.toplevel = xdg_surface_get_toplevel(p.shell_surface);
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(p.toplevel), p.window_queue);
-    xdg_toplevel_add_listener(p.toplevel, &tw_wl_toplevel_listener, nullptr);
-    xdg_toplevel_set_title(p.toplevel, title);
-    xdg_toplevel_set_app_id(p.toplevel, "tarnwick");
-    if (p.decoration_manager) {
-        p.decoration =
-            zxdg_decoration_manager_v1_get_toplevel_decoration(p.decoration_manager, p.toplevel);
-        zxdg_toplevel_decoration_v1_set_mode(p.decoration,
-                                             ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
-    }
     p.width = p.wanted_width = tw_wl_length(tw.init_width);
     p.height = p.wanted_height = tw_wl_length(tw.init_height);
-    tw_platform_size_rules();
+    tw_wl_keep_title(title);
+    tw_wl_make_toplevel();
     tw_event_size(p.width, p.height);
 
     // A surface may take a buffer only once its first configure is acked.
@@ -78,6 +66,51 @@ void tw_platform_open_window(const char *title) {
     if (!p.egl_window) tw_fatal("Failed to create window\n");
     tw_egl_create_context(p.egl_window);
     tw_wl_show_first_frame();
+}
+
+// The title as last set, kept for a toplevel made again (twShowWindow):
+// cut at a character's start when it is longer than the room for it.
+void tw_wl_keep_title(const char *title) {
+    char *kept = tw.wl.title;
+    size_t length = strlen(title);
+    if (length >= sizeof tw.wl.title) {
+        length = sizeof tw.wl.title - 1;
+        while (length > 0 && (static_cast<unsigned char>(title[length]) & 0xC0) == 0x80) --length;
+    }
+    memcpy(kept, title, length);
+    kept[length] = 0;
+}
+
+// The surface's role: the shell surface and its toplevel with the kept
+// title, the app id, the frame asked of the compositor and the size rules;
+// the surface's next commit asks for their first configure.
+void tw_wl_make_toplevel() {
+    TwWayland &p = tw.wl;
+    p.shell_surface = xdg_wm_base_get_xdg_surface(p.wm_base, p.surface);
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(p.shell_surface), p.window_queue);
+    xdg_surface_add_listener(p.shell_surface, &tw_wl_xdg_surface_listener, nullptr);
+    p.toplevel = xdg_surface_get_toplevel(p.shell_surface);
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(p.toplevel), p.window_queue);
+    xdg_toplevel_add_listener(p.toplevel, &tw_wl_toplevel_listener, nullptr);
+    xdg_toplevel_set_title(p.toplevel, p.title);
+    xdg_toplevel_set_app_id(p.toplevel, "tarnwick");
+    if (p.decoration_manager) {
+        p.decoration =
+            zxdg_decoration_manager_v1_get_toplevel_decoration(p.decoration_manager, p.toplevel);
+        zxdg_toplevel_decoration_v1_set_mode(p.decoration,
+                                             ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
+    tw_platform_size_rules();
+}
+
+void tw_wl_drop_toplevel() {
+    TwWayland &p = tw.wl;
+    if (p.decoration) zxdg_toplevel_decoration_v1_destroy(p.decoration);
+    if (p.toplevel) xdg_toplevel_destroy(p.toplevel);
+    if (p.shell_surface) xdg_surface_destroy(p.shell_surface);
+    p.decoration = nullptr;
+    p.toplevel = nullptr;
+    p.shell_surface = nullptr;
 }
 
 static void tw_wl_sync_done(void *done, wl_callback *callback, uint32_t) {
@@ -163,15 +196,10 @@ static void tw_wl_destroy_window() {
     tw_wl_stop_repeat();
     tw_egl_release_context();
     if (p.egl_window) wl_egl_window_destroy(p.egl_window);
-    if (p.decoration) zxdg_toplevel_decoration_v1_destroy(p.decoration);
-    xdg_toplevel_destroy(p.toplevel);
-    xdg_surface_destroy(p.shell_surface);
+    tw_wl_drop_toplevel();
     wl_surface_destroy(p.surface);
     wl_display_flush(p.display);
     p.egl_window = nullptr;
-    p.decoration = nullptr;
-    p.toplevel = nullptr;
-    p.shell_surface = nullptr;
     p.surface = nullptr;
     tw_event_destroyed();
 }
