@@ -25,10 +25,8 @@ void tw_platform_size_rules() {
     TwWayland &p = tw.wl;
     if (!p.toplevel) return;
     if (!tw.resizable) {
-        int width = p.wanted_width, height = p.wanted_height;
-        if (p.egl_window) tw_client_size(&width, &height);
-        xdg_toplevel_set_min_size(p.toplevel, width, height);
-        xdg_toplevel_set_max_size(p.toplevel, width, height);
+        xdg_toplevel_set_min_size(p.toplevel, p.width, p.height);
+        xdg_toplevel_set_max_size(p.toplevel, p.width, p.height);
     } else {
         xdg_toplevel_set_min_size(p.toplevel, tw.min_width, tw.min_height);
         xdg_toplevel_set_max_size(p.toplevel, tw.max_width, tw.max_height);
