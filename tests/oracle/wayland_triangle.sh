@@ -22,8 +22,8 @@ failures=0
 for backend in X11 WAYLAND; do
     p=${program[$backend]}
     env -u DISPLAY -u WAYLAND_DISPLAY TW_BACKEND=$backend TW_WINE_DIR=${session[$backend]} \
-        TW_TRIANGLE=$p TW_BUILD="$(dirname "$(dirname "$p")")" TW_DEMO=$p \
-        TW_TRIANGLE_SHOT=$out/$backend.png bash "$TW_SOURCE/tests/e2e/triangle.sh" ||
+        TW_BUILD="$(dirname "$(dirname "$p")")" TW_DEMO=$p \
+        TW_EXAMPLE_SHOT=$out/$backend.png bash "$TW_SOURCE/tests/e2e/triangle.sh" ||
         { echo "FAIL: the run of $backend failed" >&2; failures=$((failures + 1)); }
 done
 
