@@ -3,16 +3,7 @@
 # the Windows build; and the backend's tests on real X servers.
 set(TW_ROOT ${PROJECT_SOURCE_DIR})
 
-set(TW_X11_SOURCES
-  toolkit/x11_init.cpp
-  toolkit/x11_window.cpp
-  toolkit/x11_input.cpp
-  toolkit/x11_placement.cpp
-  toolkit/x11_pointer.cpp
-  toolkit/x11_control.cpp
-  toolkit/glx_context.cpp
-  ${TW_KEYMAP_SOURCES})
-set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES})
+set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES} ${TW_KEYMAP_SOURCES})
 # Plain library names, so that the package files and tarnwick.pc name them
 # as a user's own link line would (libGL is the distribution's dispatcher;
 # libXi is XInput2, for a captured pointer's raw motion).

@@ -7,8 +7,9 @@
 // of the backend's, which the chosen backend's header declares as
 // TW_PLATFORM_STATE, its type and a member named for the backend, so that
 // code reads tw.win32.hwnd or tw.x11.display. The build picks the backend:
-// TW_BACKEND_WIN32, TW_BACKEND_X11, or TW_BACKEND_HEADER naming the header of
-// a backend kept outside toolkit/.
+// TW_BACKEND_WIN32, TW_BACKEND_X11, TW_BACKEND_WAYLAND, TW_BACKEND_LINUX (X11
+// and Wayland both, the one to use chosen at run time), or TW_BACKEND_HEADER
+// naming the header of a backend kept outside toolkit/.
 #ifndef TARNWICK_INTERNAL_H
 #define TARNWICK_INTERNAL_H
 
@@ -18,10 +19,14 @@
 #include "win32_platform.h"
 #elif defined(TW_BACKEND_X11)
 #include "x11_platform.h"
+#elif defined(TW_BACKEND_WAYLAND)
+#include "wl_platform.h"
+#elif defined(TW_BACKEND_LINUX)
+#include "linux_platform.h"
 #elif defined(TW_BACKEND_HEADER)
 #include TW_BACKEND_HEADER
 #else
-#error "no backend chosen: define TW_BACKEND_WIN32 or TW_BACKEND_X11"
+#error "no backend chosen: define TW_BACKEND_WIN32, TW_BACKEND_X11, TW_BACKEND_WAYLAND or TW_BACKEND_LINUX"
 #endif
 
 // A key held down: `id` is the platform's name for the key itself (an X

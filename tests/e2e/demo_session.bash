@@ -5,10 +5,13 @@
 # screenshots of its client area and the CPU time it uses.
 #
 # TW_BACKEND names the build that $TW_DEMO is: WIN32 (the default), the
-# Windows program, run under the Wine of $TW_WINE_DIR; or X11, the native
+# Windows program, run under the Wine of $TW_WINE_DIR; X11, the native
 # program, run directly on the same kind of server (wine-up --x-only is
-# enough). The scripts are the same for both; what differs between the two
-# is said once, in the block below that starts "The backends".
+# enough); or WAYLAND, the native Wayland program, on the headless sway that
+# tools/wayland-up made in $TW_WINE_DIR, where xdotool's commands go through
+# the compositor's virtual devices and shots through grim (the last block of
+# this file). The scripts are the same for all three; what differs between
+# them is said once, in the block below that starts "The backends".
 #
 # With TW_WM=openbox the session runs openbox, with its default settings and
 # key bindings, for as long as the script runs; otherwise the X server must
@@ -115,6 +118,16 @@ wm_stop() {
     wm_pid=
 }
 
+# The Wayland session's input tool (started by wl_input_start, below).
+wl_input_pid=
+wl_input_stop() {
+    [[ -n $wl_input_pid ]] || return 0
+    exec {wl_in}>&- {wl_out}<&-
+    kill "$wl_input_pid" 2>/dev/null || true
+    wait "$wl_input_pid" 2>/dev/null || true
+    wl_input_pid=
+}
+
 # On the way out, a demo still running is ours to end, and so is the window
 # manager; the files stay when something failed.
 session_end() {
@@ -123,6 +136,7 @@ session_end() {
         wait "$demo_pid" 2>/dev/null || true
     fi
     wm_stop
+    wl_input_stop
     if ((failures == 0)); then rm -rf "$session_dir"; else echo "files kept in $session_dir" >&2; fi
 }
 trap session_end EXIT
@@ -205,18 +219,53 @@ X11)
     }
     program_name="the native program"
     ;;
+WAYLAND)
+    # As the X11 program's, with the Wayland build's counter
+    # (bench/swapcount/egl_swapcount.c), which stands in for eglSwapBuffers.
+    swapcount_library=${TW_BUILD:-$(dirname "$TW_DEMO")}/libswapcount.so
+    if ((count_swaps)) && [[ ! -f $swapcount_library ]]; then
+        fail "$swapcount_library is missing (built by the Wayland build)"
+        exit 1
+    fi
+    program_exec() {
+        if ((count_swaps)); then
+            export LD_PRELOAD=$swapcount_library TW_SWAP_COUNT_FILE=$session_dir/swaps
+        fi
+        exec "$@"
+    }
+    swap_count() {
+        local n=
+        [[ -s $session_dir/swaps ]] && n=$(od -An -t u8 -N8 "$session_dir/swaps" | tr -d ' ')
+        echo "${n:-0}"
+    }
+    program_stderr() { cat "$session_dir/stderr"; }
+    # sway centres a new floating window on the screen: where a Wayland
+    # window goes is never the client's to say.
+    expected_corner() { echo $((($1 - WW) / 2)) $((($2 - WH) / 2)); }
+    # The compositor's close, as its close button or Alt+F4 would ask it.
+    window_close() {
+        timeout 5 swaymsg '[title="^tarnwick test$"] kill' >"$session_dir/close.stdout" 2>"$session_dir/close.stderr" ||
+            { fail "swaymsg kill: $(cat "$session_dir/close.stdout" "$session_dir/close.stderr")"; return 1; }
+    }
+    program_name="the native Wayland program"
+    ;;
 *)
-    fail "TW_BACKEND=$backend: WIN32 (under Wine) or X11 (native)"
+    fail "TW_BACKEND=$backend: WIN32 (under Wine), X11 or WAYLAND (native)"
     exit 1
     ;;
 esac
 
-case $session_wm in
-"")
+case $backend/$session_wm in
+WAYLAND/) ;;
+WAYLAND/*)
+    fail "TW_WM=$session_wm: on Wayland the compositor is the window manager"
+    exit 1
+    ;;
+*/)
     other=$(running_wm)
     [[ -z $other ]] || { fail "a window manager ($other) runs on $DISPLAY; unset TW_WM runs without one"; exit 1; }
     ;;
-openbox) wm_start ;;
+*/openbox) wm_start ;;
 *)
     fail "TW_WM=$session_wm: only openbox (or nothing) is known"
     exit 1
@@ -427,3 +476,77 @@ demo_at_rest() {
     fail "frames kept coming for ${limit}s ($rest_frames so far)"
     return 1
 }
+
+# The Wayland session (tools/wayland-up): the screen is sway's output, the
+# client area is shot with grim, and xdotool's commands as the scripts use
+# them (mousemove, mousedown, mouseup, click, key, keydown, keyup, type) go
+# to the compositor through tools/wl-input's virtual pointer and keyboard.
+# That tool starts at the first input, so its devices appear after the
+# window has opened, and it stays for the session: a button held from one
+# command to the next stays held.
+if [[ $backend == WAYLAND ]]; then
+    screen_size() { timeout 5 swaymsg -t get_outputs | jq -r '.[0].rect | "\(.width) \(.height)"'; }
+    client_shot() { timeout 10 grim -g "$WX,$WY ${WW}x${WH}" "$1"; }
+
+    wl_input_start() {
+        [[ -z $wl_input_pid ]] || return 0
+        local tool=${TW_BUILD:?}/wl-input
+        [[ -x $tool ]] || { fail "$tool is missing (built by the Wayland build)"; return 1; }
+        mkfifo "$session_dir/wl-input.in" "$session_dir/wl-input.out"
+        "$tool" <"$session_dir/wl-input.in" >"$session_dir/wl-input.out" 2>"$session_dir/wl-input.err" &
+        wl_input_pid=$!
+        exec {wl_in}>"$session_dir/wl-input.in" {wl_out}<"$session_dir/wl-input.out"
+    }
+    # One command, answered once the compositor has handled it.
+    wl_input() {
+        wl_input_start || return 1
+        local reply=
+        echo "$*" >&"$wl_in"
+        read -r -t 10 reply <&"$wl_out" ||
+            { fail "wl-input: no answer to \"$*\": $(head -c 300 "$session_dir/wl-input.err")"; return 1; }
+        [[ $reply == ok ]] || { fail "wl-input: $reply"; return 1; }
+    }
+    wl_xdotool_verb() {
+        case $1 in mousemove | mousedown | mouseup | click | key | keydown | keyup | type) return 0 ;; esac
+        return 1
+    }
+    xdotool() {
+        local verb repeat delay k
+        while (($# > 0)); do
+            verb=$1
+            shift
+            case $verb in
+            mousemove) wl_input move "$1" "$2" || return 1; shift 2 ;;
+            mousedown | mouseup) wl_input "${verb#mouse}" "$1" || return 1; shift ;;
+            click)
+                repeat=1 delay=0
+                while [[ $1 == --* ]]; do
+                    case $1 in --repeat) repeat=$2 ;; --delay) delay=$2 ;; esac
+                    shift 2
+                done
+                for ((k = 0; k < repeat; k++)); do
+                    ((k == 0 || delay == 0)) || sleep "$(awk -v d="$delay" 'BEGIN { print d / 1000 }')"
+                    case $1 in
+                    4 | 5 | 6 | 7) wl_input wheel "$1" || return 1 ;;
+                    *) { wl_input down "$1" && wl_input up "$1"; } || return 1 ;;
+                    esac
+                done
+                shift
+                ;;
+            key | keydown | keyup)
+                [[ ${1:-} != --delay ]] || shift 2
+                while (($# > 0)) && ! wl_xdotool_verb "$1"; do
+                    wl_input "$verb" "$1" || return 1
+                    shift
+                done
+                ;;
+            type)
+                [[ ${1:-} != --delay ]] || shift 2
+                wl_input type "$1" || return 1
+                shift
+                ;;
+            *) fail "xdotool $verb: no such input here on Wayland"; return 1 ;;
+            esac
+        done
+    }
+fi

@@ -9,7 +9,7 @@ source "$(dirname "$0")/demo_session.bash"
 
 case $backend in
 WIN32) events=${TW_BUILD:?}/examples/tarnwick-events.exe ;;
-X11) events=${TW_BUILD:?}/examples/tarnwick-events ;;
+X11 | WAYLAND) events=${TW_BUILD:?}/examples/tarnwick-events ;;
 esac
 title="tarnwick events"
 out=$session_dir/stdout
@@ -76,7 +76,10 @@ done
 # comes first. The native window: under a window manager, by asking it
 # (the iconify request of the conventions, and activation to restore);
 # without one the script does what a manager does on its own, sets
-# WM_STATE and unmaps the window, then sets it back and maps it.
+# WM_STATE and unmaps the window, then sets it back and maps it. On Wayland
+# nothing tells a client that it was minimised; what the compositor does
+# tell is that its surface left every output, as when sway moves the window
+# wholly off the screen, and that it entered one again when moved back.
 wm_state() {
     python3 - "$1" "$2" <<'PY'
 import ctypes, sys
@@ -96,7 +99,8 @@ x.XFlush(d)
 x.XCloseDisplay(d)
 PY
 }
-xid=$(xdotool search --name "^$title\$" | head -1)
+[[ $backend == WAYLAND ]] || xid=$(xdotool search --name "^$title\$" | head -1)
+sway_move() { timeout 5 swaymsg "[title=\"^$title\$\"] move position $1 $2" >/dev/null; }
 
 # The lines are the Windows build's, and the native build owes the same.
 # Key codes: Left 0xFF51, F1 0xFFBE, F10 0xFFC7, F12 0xFFC9, Shift 16.
@@ -109,6 +113,7 @@ minimise() {
     WIN32/*) wm_state "$xid" 3 ;;
     X11/) wm_state "$xid" 3 && xdotool windowunmap "$xid" ;;
     X11/*) xdotool windowminimize "$xid" ;;
+    WAYLAND/) sway_move 3000 3000 ;;
     esac
 }
 restore() {
@@ -116,6 +121,7 @@ restore() {
     WIN32/*) wm_state "$xid" 1 ;;
     X11/) wm_state "$xid" 1 && xdotool windowmap "$xid" ;;
     X11/*) xdotool windowactivate "$xid" ;;
+    WAYLAND/) sway_move "$WX" "$WY" ;;
     esac
 }
 # Waits (at most 10 s) until the window is back where it was, shown.
@@ -131,7 +137,7 @@ back_in_place() {
 # Wine's first change out of the withdrawn state, which it ignores, made
 # before any input: the lines that input gives say that Wine has read the
 # property's change, since it reads its window's events in order.
-[[ $backend == X11 ]] || wm_state "$xid" 1
+[[ $backend != WIN32 ]] || wm_state "$xid" 1
 
 xdotool key Left shift+Left F1 F10 shift+F12 a shift+a
 expect "special 65361 100 50" "special up 65361 100 50" \

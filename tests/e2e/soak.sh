@@ -53,6 +53,13 @@ X11)
         echo "files $(find "/proc/$demo_pid/fd" -mindepth 1 | wc -l)"
     }
     ;;
+WAYLAND)
+    # The compositor keeps no count of a client's objects that it shows;
+    # what the process holds of the system is its descriptors (its memory
+    # mappings are no count to keep: Mesa maps and unmaps its buffers as it
+    # draws, 426 then 425 in one run).
+    held() { echo "files $(find "/proc/$demo_pid/fd" -mindepth 1 | wc -l)"; }
+    ;;
 esac
 
 demo_start

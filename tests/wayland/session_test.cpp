@@ -1,0 +1,529 @@
+// The Wayland backend on a real compositor (the sway of tools/wayland-up,
+// named by the environment), driven through tools/wl-input (TW_WL_INPUT)
+// and swaymsg. One case per run: the program's argument names it, and its
+// exit status is the number of failed checks.
+//   session_test keys|layout|repeat|focus|pointer|close|no-close|placement|control
+//   session_test format MODE RED GREEN BLUE ALPHA DEPTH STENCIL SAMPLES SRGB
+//   session_test context MAJOR MINOR FLAGS GOT-MAJOR GOT-MINOR GOT-PROFILE GOT-FLAGS
+#include <fcntl.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "internal.h"
+
+namespace {
+
+int failures = 0;
+std::vector<std::string> events;
+
+#define CHECK_EQ(a, b)                                                                         \
+    do {                                                                                       \
+        long long check_a = (long long)(a), check_b = (long long)(b);                          \
+        if (check_a != check_b) {                                                              \
+            ++failures;                                                                        \
+            printf("%s:%d: check failed: %s == %s (%lld vs %lld)\n", __FILE__, __LINE__, #a, #b, \
+                   check_a, check_b);                                                          \
+        }                                                                                      \
+    } while (0)
+
+void note(const char *format, ...) {
+    char line[128];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    events.push_back(line);
+}
+
+long long now_ms() {
+    timespec t = {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The input tool, as a child whose standard input takes the commands.
+FILE *input_to = nullptr;
+int input_from = -1;
+pid_t input_pid = 0;
+
+void input_start() {
+    const char *tool = getenv("TW_WL_INPUT");
+    if (!tool) {
+        printf("TW_WL_INPUT is not set\n");
+        exit(100);
+    }
+    int to[2], from[2];
+    if (pipe(to) != 0 || pipe(from) != 0) exit(100);
+    input_pid = fork();
+    if (input_pid == 0) {
+        dup2(to[0], 0);
+        dup2(from[1], 1);
+        close(to[1]);
+        close(from[0]);
+        execl(tool, tool, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(to[0]);
+    close(from[1]);
+    input_to = fdopen(to[1], "w");
+    input_from = from[0];
+    fcntl(input_from, F_SETFL, O_NONBLOCK);
+}
+
+void input_stop() {
+    if (!input_to) return;
+    fclose(input_to);
+    input_to = nullptr;
+    waitpid(input_pid, nullptr, 0);
+}
+
+void noop_idle() {}
+void noop_draw() {}
+
+// Passes of the loop (kept from blocking by an idle callback) until `done`
+// holds or `limit_ms` has gone by.
+template <class Done>
+bool pump_until(Done done, int limit_ms = 5000) {
+    TwIdleFn idle = tw.idle_cb;
+    twOnIdle(noop_idle);
+    long long deadline = now_ms() + limit_ms;
+    bool held = false;
+    while (!(held = done()) && now_ms() < deadline && tw.window_open) twPollEvents();
+    twOnIdle(idle);
+    return held;
+}
+
+void pump_for(int ms) {
+    pump_until([] { return false; }, ms);
+}
+
+// One command, pumping the loop until the tool answers that the compositor
+// has handled it, then a little more for what it sent the window.
+void input(const char *command) {
+    if (!input_to) input_start();
+    fprintf(input_to, "%s\n", command);
+    fflush(input_to);
+    std::string reply;
+    pump_until([&] {
+        char c;
+        while (read(input_from, &c, 1) == 1) {
+            if (c == '\n') return true;
+            reply += c;
+        }
+        return false;
+    });
+    if (reply != "ok") {
+        ++failures;
+        printf("wl-input: \"%s\" answered \"%s\"\n", command, reply.c_str());
+    }
+    pump_for(50);
+}
+
+void sway(const char *command) {
+    std::string line = std::string("swaymsg '") + command + "' >/dev/null";
+    if (system(line.c_str()) != 0) {
+        ++failures;
+        printf("swaymsg %s failed\n", command);
+    }
+}
+
+void expect_events(const std::vector<std::string> &want, int line) {
+    if (events == want) return;
+    ++failures;
+    printf("%s:%d: events differ; got:\n", __FILE__, line);
+    for (const std::string &e : events) printf("  %s\n", e.c_str());
+    printf("wanted:\n");
+    for (const std::string &e : want) printf("  %s\n", e.c_str());
+}
+#define EXPECT_EVENTS(...) expect_events(__VA_ARGS__, __LINE__)
+
+void key_event(const char *kind, int key) {
+    note("%s %d phys 0x%02X mods %d%s", kind, key, twPhysicalKey(), twModifiers(),
+         twKeyRepeat() ? " repeat" : "");
+}
+void on_key(int k, int, int) { key_event("key", k); }
+void on_key_up(int k, int, int) { key_event("key up", k); }
+void on_special(int k, int, int) { key_event("special", k); }
+void on_special_up(int k, int, int) { key_event("special up", k); }
+void on_char(unsigned int c) { note("char U+%04X", c); }
+void on_focus(int f) { note("focus %d", f); }
+void on_enter(int e) { note("enter %d", e); }
+void on_button(int b, int s, int x, int y) { note("button %d %d %d %d", b, s, x, y); }
+void on_side(int b, int s, int x, int y) { note("side %d %d %d %d", b, s, x, y); }
+void on_drag(int x, int y) { note("drag %d %d", x, y); }
+void on_hover(int x, int y) { note("hover %d %d", x, y); }
+void on_wheel(int d, int x, int y) { note("wheel %d %d %d", d, x, y); }
+void on_hwheel(int d, int x, int y) { note("hwheel %d %d %d", d, x, y); }
+void on_resize(int w, int h) { note("resize %d %d", w, h); }
+void on_close() { note("close"); }
+
+// The window of every case: 400 x 300, centred by sway, its keyboard focus
+// given when the tool's keyboard appears.
+void open_window(const char *title) {
+    int argc = 1;
+    char name[] = "session_test";
+    char *argv[] = {name, nullptr};
+    twInit(&argc, argv);
+    twSetWindowSize(400, 300);
+    twSetDisplayMode(TW_MODE_DOUBLE);
+    twOpenWindow(title);
+    twOnDraw(noop_draw);
+    CHECK_EQ(twQuery(TWQ_WINDOW_OPEN), 1);
+    pump_for(100);
+}
+
+void key_callbacks() {
+    twOnKey(on_key);
+    twOnKeyUp(on_key_up);
+    twOnSpecial(on_special);
+    twOnSpecialUp(on_special_up);
+    twOnChar(on_char);
+}
+
+// The US layout's keys: codes, positions, modifier bits, text, and the
+// characters of Ctrl and Alt.
+void case_keys() {
+    open_window("tarnwick session");
+    key_callbacks();
+    input("key a");  // the keyboard appears now, after the window
+    events.clear();
+    input("key a");
+    input("key shift+a");
+    input("key Left");
+    input("key ctrl+a");
+    input("key alt+a");
+    input("key Delete");
+    input("key KP_Enter");
+    input("key Return");
+    input("key shift+1");
+    input("key KP_End");   // Num Lock off: the keypad's navigation
+    input("key Num_Lock");
+    input("key KP_End");   // the same key with Num Lock on: its digit
+    input("key Num_Lock");
+    EXPECT_EVENTS({
+        "key 97 phys 0x04 mods 0", "char U+0061", "key up 97 phys 0x04 mods 0",
+        "key 16 phys 0xE1 mods 1", "key 97 phys 0x04 mods 1", "char U+0041",
+        "key up 16 phys 0xE1 mods 0", "key up 97 phys 0x04 mods 0",
+        "special 65361 phys 0x50 mods 0", "special up 65361 phys 0x50 mods 0",
+        "key 17 phys 0xE0 mods 4", "key 97 phys 0x04 mods 4", "char U+0001",
+        "key up 17 phys 0xE0 mods 0", "key up 97 phys 0x04 mods 0",
+        "key 18 phys 0xE2 mods 8", "key 97 phys 0x04 mods 8",
+        "key up 18 phys 0xE2 mods 0", "key up 97 phys 0x04 mods 0",
+        "key 46 phys 0x4C mods 0", "key up 46 phys 0x4C mods 0",
+        "key 13 phys 0x58 mods 0", "char U+000D", "key up 13 phys 0x58 mods 0",
+        "key 13 phys 0x28 mods 0", "char U+000D", "key up 13 phys 0x28 mods 0",
+        "key 16 phys 0xE1 mods 1", "key 49 phys 0x1E mods 1", "char U+0021",
+        "key up 16 phys 0xE1 mods 0", "key up 49 phys 0x1E mods 0",
+        "special 65367 phys 0x59 mods 0", "special up 65367 phys 0x59 mods 0",
+        "key 144 phys 0x53 mods 0", "key up 144 phys 0x53 mods 0",
+        "key 97 phys 0x59 mods 0", "char U+0031", "key up 97 phys 0x59 mods 0",
+        "key 144 phys 0x53 mods 0", "key up 144 phys 0x53 mods 0",
+    });
+}
+
+// Another layout: the same positions, the layout's codes and text; a dead
+// key composes with the next (the locale's compose table) and has its
+// position's US code ('[', 219); the French top row gives the digit codes.
+void case_layout() {
+    setenv("LANG", "C.UTF-8", 1);
+    open_window("tarnwick session");
+    key_callbacks();
+    input("layout fr");
+    events.clear();
+    input("key q");            // where the US 'a' is
+    input("key dead_circumflex");
+    input("key e");
+    input("key eacute");       // the '2' key of the top row
+    EXPECT_EVENTS({
+        "key 113 phys 0x04 mods 0", "char U+0071", "key up 113 phys 0x04 mods 0",
+        "key 219 phys 0x2F mods 0", "key up 219 phys 0x2F mods 0",
+        "key 101 phys 0x08 mods 0", "char U+00EA", "key up 101 phys 0x08 mods 0",
+        "key 50 phys 0x1F mods 0", "char U+00E9", "key up 50 phys 0x1F mods 0",
+    });
+}
+
+// A held key repeats from the compositor's repeat_info, on the loop's own
+// timer: presses marked as repeats with the first press's code, one release.
+void case_repeat() {
+    open_window("tarnwick session");
+    key_callbacks();
+    input("key b");
+    events.clear();
+    input("keydown a");
+    pump_for(1200);  // sway's default: 600 ms, then 25 a second
+    input("keyup a");
+    int presses = 0, repeats = 0, releases = 0, chars = 0;
+    for (const std::string &e : events) {
+        if (e == "key 97 phys 0x04 mods 0") ++presses;
+        if (e == "key 97 phys 0x04 mods 0 repeat") ++repeats;
+        if (e == "key up 97 phys 0x04 mods 0") ++releases;
+        if (e == "char U+0061") ++chars;
+    }
+    printf("repeat: %d repeats in 1200 ms\n", repeats);
+    CHECK_EQ(presses, 1);
+    CHECK_EQ(releases, 1);
+    CHECK_EQ(repeats >= 5 && repeats <= 20, 1);
+    CHECK_EQ(chars, presses + repeats);
+    CHECK_EQ(events.back() == "key up 97 phys 0x04 mods 0", 1);
+    // Released: no more presses come.
+    events.clear();
+    pump_for(300);
+    CHECK_EQ(events.size(), 0u);
+}
+
+// The focus from the keyboard's enter and leave: another workspace takes
+// it, and a key held then is released at once.
+void case_focus() {
+    open_window("tarnwick session");
+    key_callbacks();
+    twOnFocus(on_focus);
+    input("key b");
+    events.clear();
+    input("keydown shift");
+    sway("workspace 2");
+    pump_until([] { return !events.empty() && events.back() == "focus 0"; });
+    input("keyup shift");  // the other workspace's: the window hears nothing
+    sway("workspace 1");
+    pump_until([] { return !events.empty() && events.back() == "focus 1"; });
+    EXPECT_EVENTS({"key 16 phys 0xE1 mods 1", "key up 16 phys 0xE1 mods 0", "focus 0", "focus 1"});
+}
+
+// The pointer: enter, hover, a drag, the wheels (120 a notch, up and right
+// positive), the side buttons, and leaving; motion outside is dropped.
+void case_pointer() {
+    open_window("tarnwick session");
+    twOnEnter(on_enter);
+    twOnButton(on_button);
+    twOnSideButton(on_side);
+    twOnDrag(on_drag);
+    twOnHover(on_hover);
+    twOnWheel(on_wheel);
+    twOnHWheel(on_hwheel);
+    // The window's corner: sway centres it on the 1280 x 1024 output.
+    int x0 = (1280 - 400) / 2, y0 = (1024 - 300) / 2;
+    char command[64];
+    auto move = [&](int x, int y) {
+        snprintf(command, sizeof command, "move %d %d", x0 + x, y0 + y);
+        input(command);
+    };
+    // Outside the window first: the pointer device appears, and wherever an
+    // earlier client left the pointer, it is not over this window.
+    input("move 5 5");
+    events.clear();
+    move(10, 10);
+    move(20, 30);
+    input("down 1");
+    move(25, 35);
+    input("up 1");
+    input("wheel 4");
+    input("wheel 5");
+    input("wheel 6");
+    input("wheel 7");
+    input("down 8");
+    input("up 8");
+    input("down 9");
+    input("up 9");
+    input("down 3");
+    move(-50, 35);  // held outside: neither motion nor the release
+    input("up 3");
+    EXPECT_EVENTS({
+        "enter 1", "hover 10 10", "hover 20 30", "button 0 1 20 30", "drag 25 35", "button 0 0 25 35",
+        "wheel 120 25 35", "wheel -120 25 35", "hwheel -120 25 35", "hwheel 120 25 35",
+        "side 3 1 25 35", "side 3 0 25 35", "side 4 1 25 35", "side 4 0 25 35",
+        "button 2 1 25 35", "enter 0",
+    });
+}
+
+// The compositor's close: with a close callback the window stays open.
+void case_close() {
+    open_window("tarnwick close");
+    twOnClose(on_close);
+    sway("[title=\"^tarnwick close$\"] kill");
+    pump_until([] { return !events.empty(); });
+    EXPECT_EVENTS({"close"});
+    CHECK_EQ(twQuery(TWQ_WINDOW_OPEN), 1);
+    pump_for(200);
+    CHECK_EQ(twQuery(TWQ_WINDOW_OPEN), 1);
+}
+
+// Without one the window goes and twRun returns.
+void case_no_close() {
+    open_window("tarnwick close");
+    sway("[title=\"^tarnwick close$\"] kill");
+    twRun();
+    CHECK_EQ(twQuery(TWQ_WINDOW_OPEN), 0);
+    CHECK_EQ(twSwapBuffers(), 0);
+}
+
+// Fullscreen and back: each size arrives nested in the call, and the way
+// back is the exact size asked; a size the compositor sets reaches the
+// resize callback; the position is never known.
+void case_placement() {
+    open_window("tarnwick session");
+    twOnResize(on_resize);
+    pump_for(100);
+    events.clear();
+    twFullscreen();
+    EXPECT_EVENTS({"resize 1280 1024"});
+    CHECK_EQ(twQuery(TWQ_FULLSCREEN), 1);
+    CHECK_EQ(twQuery(TWQ_WIN_WIDTH), 1280);
+    events.clear();
+    CHECK_EQ(twResizeWindow(400, 300), 1);
+    EXPECT_EVENTS({"resize 400 300"});
+    CHECK_EQ(twQuery(TWQ_FULLSCREEN), 0);
+    pump_for(300);
+    events.clear();
+    sway("[title=\"^tarnwick session$\"] resize set 500 400");
+    pump_until([] { return !events.empty(); });
+    EXPECT_EVENTS({"resize 500 400"});
+    CHECK_EQ(twQuery(TWQ_WIN_HEIGHT), 400);
+    CHECK_EQ(twQuery(TWQ_WIN_X), 0);
+    CHECK_EQ(twQuery(TWQ_WIN_Y), 0);
+    CHECK_EQ(twQuery(TWQ_SCREEN_WIDTH), 1280);
+    CHECK_EQ(twQuery(TWQ_CONTENT_SCALE), 100);
+}
+
+// The framebuffer a display mode gets, as twQuery tells it: the case's
+// arguments are the mode and the expected red, green, blue, alpha, depth,
+// stencil, samples and sRGB (those the GLX layer gets on the same Mesa).
+int format_args[9];
+void case_format() {
+    int argc = 1;
+    char name[] = "session_test";
+    char *argv[] = {name, nullptr};
+    twInit(&argc, argv);
+    twSetWindowSize(64, 64);
+    twSetDisplayMode(format_args[0]);
+    twOpenWindow("tarnwick format");
+    const int keys[8] = {TWQ_RED_BITS,   TWQ_GREEN_BITS,   TWQ_BLUE_BITS, TWQ_ALPHA_BITS,
+                         TWQ_DEPTH_BITS, TWQ_STENCIL_BITS, TWQ_SAMPLES,   TWQ_SRGB};
+    for (int i = 0; i < 8; ++i) {
+        if (twQuery(keys[i]) == format_args[i + 1]) continue;
+        ++failures;
+        printf("mode %d: query %d is %d, expected %d\n", format_args[0], keys[i], twQuery(keys[i]),
+               format_args[i + 1]);
+    }
+    CHECK_EQ(twQuery(TWQ_DOUBLE_BUFFERED), 1);
+    CHECK_EQ(twQuery(TWQ_RGBA), 1);
+}
+
+// The GL context asked for, through EGL_KHR_create_context: the case's
+// arguments are the version and flags asked, then the major and minor
+// version, the profile and the flags the context must report (as GLX's on
+// the same Mesa: FINDINGS.md r).
+int context_args[7];
+void case_context() {
+    int argc = 1;
+    char name[] = "session_test";
+    char *argv[] = {name, nullptr};
+    twInit(&argc, argv);
+    twSetWindowSize(64, 64);
+    twSetDisplayMode(TW_MODE_DOUBLE);
+    twSetContextVersion(context_args[0], context_args[1]);
+    twSetContextFlags(context_args[2]);
+    twOpenWindow("tarnwick context");
+    CHECK_EQ(twQuery(TWQ_CONTEXT_MAJOR), context_args[3]);
+    CHECK_EQ(twQuery(TWQ_CONTEXT_MINOR), context_args[4]);
+    CHECK_EQ(twQuery(TWQ_CONTEXT_PROFILE), context_args[5]);
+    CHECK_EQ(twQuery(TWQ_CONTEXT_FLAGS), context_args[6]);
+    CHECK_EQ(twGetProcAddress("glGenVertexArrays") != nullptr, 1);
+}
+
+// What sway's tree holds now: its JSON, read through swaymsg.
+std::string sway_tree() {
+    std::string tree;
+    FILE *out = popen("swaymsg -r -t get_tree", "r");
+    if (!out) return tree;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = fread(chunk, 1, sizeof chunk, out)) > 0) tree.append(chunk, got);
+    pclose(out);
+    return tree;
+}
+
+bool tree_names(const char *title) {
+    return sway_tree().find(std::string("\"name\": \"") + title + "\"") != std::string::npos;
+}
+
+// The program's control of the window: the title as sway reads it, a
+// hidden window gone from the tree and back with its frames presented, the
+// pointer's last place, no move, and the headless output's rate.
+void case_control() {
+    open_window("tarnwick control");
+    twOnHover(on_hover);
+    CHECK_EQ(tree_names("tarnwick control"), 1);
+    twSetTitle("tarnwick renamed \xc3\xa9");
+    CHECK_EQ(pump_until([] { return tree_names("tarnwick renamed \xc3\xa9"); }, 2000), 1);
+    CHECK_EQ(tree_names("tarnwick control"), 0);
+
+    twShowWindow(0);
+    CHECK_EQ(tw.visible, 0);
+    CHECK_EQ(pump_until([] { return !tree_names("tarnwick renamed \xc3\xa9"); }, 2000), 1);
+    CHECK_EQ(twSwapBuffers(), 0);
+    twShowWindow(1);
+    CHECK_EQ(tw.visible, 1);
+    CHECK_EQ(pump_until([] { return tree_names("tarnwick renamed \xc3\xa9"); }, 2000), 1);
+    CHECK_EQ(twSwapBuffers() != 0, 1);
+
+    // sway centres the 400 x 300 window on the 1280 x 1024 output.
+    int x0 = (1280 - 400) / 2, y0 = (1024 - 300) / 2;
+    char command[64];
+    input("move 5 5");
+    snprintf(command, sizeof command, "move %d %d", x0 + 40, y0 + 70);
+    input(command);
+    int x = -1, y = -1;
+    twGetPointer(&x, &y);
+    CHECK_EQ(x, 40);
+    CHECK_EQ(y, 70);
+
+    twMoveWindow(10, 10);
+    CHECK_EQ(twQuery(TWQ_WIN_X), 0);
+    CHECK_EQ(twQuery(TWQ_WIN_Y), 0);
+    // wlroots' headless output runs its one mode at 60 Hz.
+    CHECK_EQ(twQuery(TWQ_REFRESH_RATE), 60);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    signal(SIGPIPE, SIG_IGN);
+    const struct {
+        const char *name;
+        void (*run)();
+    } cases[] = {
+        {"keys", case_keys},       {"layout", case_layout},     {"repeat", case_repeat},
+        {"focus", case_focus},     {"pointer", case_pointer},   {"close", case_close},
+        {"no-close", case_no_close}, {"placement", case_placement}, {"control", case_control},
+    };
+    if (argc == 11 && strcmp(argv[1], "format") == 0) {
+        for (int i = 0; i < 9; ++i) format_args[i] = atoi(argv[i + 2]);
+        case_format();
+        printf("format: %d failures\n", failures);
+        return failures > 255 ? 255 : failures;
+    }
+    if (argc == 9 && strcmp(argv[1], "context") == 0) {
+        for (int i = 0; i < 7; ++i) context_args[i] = atoi(argv[i + 2]);
+        case_context();
+        printf("context: %d failures\n", failures);
+        return failures > 255 ? 255 : failures;
+    }
+    for (const auto &c : cases) {
+        if (argc != 2 || strcmp(argv[1], c.name) != 0) continue;
+        c.run();
+        input_stop();
+        printf("%s: %d failures\n", c.name, failures);
+        return failures > 255 ? 255 : failures;
+    }
+    printf("usage: session_test CASE\n");
+    return 100;
+}
