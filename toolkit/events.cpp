@@ -67,6 +67,11 @@ TwKeyFn tw_key_slot(int id, int code, int down) {
     return delivered < 0 ? nullptr : tw_code_slot(delivered, down);
 }
 
+int tw_key_held_code(int id) {
+    int i = tw_held_index(id);
+    return i < 0 ? -1 : tw.held[i].code;
+}
+
 int tw_key_held(int code) {
     int count = 0;
     for (int i = 0; i < tw.held_count; ++i) count += tw.held[i].code == code;

@@ -212,6 +212,9 @@ void tw_event_key(int id, int code, int physical, int down, int x, int y);
 // nothing is delivered (a release without its press): for a backend whose
 // key position costs platform calls that it makes only for a callback.
 TwKeyFn tw_key_slot(int id, int code, int down);
+// The code a held key went down with, -1 when the key is not held: for a
+// backend that translates only a press.
+int tw_key_held_code(int id);
 // How many held keys were delivered with this code: the two Shift keys are
 // two keys with one code.
 int tw_key_held(int code);

@@ -128,13 +128,6 @@ static void tw_wl_key_modifiers(int code, int down) {
         tw.modifiers &= ~bit;
 }
 
-// The code a held key went down with, -1 when the key is not held.
-static int tw_wl_held_code(int id) {
-    for (int i = 0; i < tw.held_count; ++i)
-        if (tw.held[i].id == id) return tw.held[i].code;
-    return -1;
-}
-
 // VK_OEM_8, the code Windows gives a key of a character it has no other code
 // for.
 static const int tw_wl_other_character_key = 0xDF;
@@ -215,7 +208,7 @@ static void tw_wl_key(xkb_keycode_t keycode, int down) {
     TwWayland &p = tw.wl;
     int id = static_cast<int>(keycode);
     int usage = tw_evdev_usage(id - 8);
-    int code = down ? tw_wl_translate_key(keycode, usage) : tw_wl_held_code(id);
+    int code = down ? tw_wl_translate_key(keycode, usage) : tw_key_held_code(id);
     if (code < 0) {
         tw_wl_update_modifiers();
     } else {

@@ -150,13 +150,6 @@ static void tw_x11_update_modifiers(unsigned int state) {
         if ((state & m.mask) || tw_key_held(m.code) > 0) tw.modifiers |= tw_modifier_bit(m.code);
 }
 
-// The code a held key went down with, -1 when the key is not held.
-static int tw_x11_held_code(int id) {
-    for (int i = 0; i < tw.held_count; ++i)
-        if (tw.held[i].id == id) return tw.held[i].code;
-    return -1;
-}
-
 // Windows' GetKeyState already reports a modifier key down during its own
 // press and up during its release, which X's state does not: the key's own
 // event sets or clears its bit. Its release clears the bit only when no
@@ -180,7 +173,7 @@ static int tw_x11_physical(unsigned int keycode) {
 static void tw_x11_deliver_key(XKeyEvent *event) {
     int id = static_cast<int>(event->keycode);
     int down = event->type == KeyPress;
-    int code = down ? tw_x11_translate_key(event) : tw_x11_held_code(id);
+    int code = down ? tw_x11_translate_key(event) : tw_key_held_code(id);
     if (code < 0) {
         tw_x11_update_modifiers(event->state);
         return;

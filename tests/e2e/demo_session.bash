@@ -191,8 +191,10 @@ WIN32)
     }
     program_name="the Windows program under Wine"
     ;;
-X11)
-    # Built beside the native demo (bench/linux.cmake).
+X11 | WAYLAND)
+    # The swap counter built beside the native demo: bench/linux.cmake's for
+    # glXSwapBuffers, the Wayland build's (bench/swapcount/egl_swapcount.c)
+    # for eglSwapBuffers.
     swapcount_library=${TW_BUILD:-$(dirname "$TW_DEMO")}/libswapcount.so
     if ((count_swaps)) && [[ ! -f $swapcount_library ]]; then
         fail "$swapcount_library is missing (built by the native build)"
@@ -210,44 +212,29 @@ X11)
         echo "${n:-0}"
     }
     program_stderr() { cat "$session_dir/stderr"; }
-    expected_corner() { echo $(($1 / 8)) $(($2 / 8)); }
-    window_close() {
-        local x11_close=${TW_BUILD:?}/x11-close
-        [[ -x $x11_close ]] || { fail "$x11_close is missing (built by the native build)"; return 1; }
-        "$x11_close" "tarnwick test" >"$session_dir/close.stdout" 2>"$session_dir/close.stderr" ||
-            { fail "x11-close: $(cat "$session_dir/close.stderr")"; return 1; }
-    }
-    program_name="the native program"
-    ;;
-WAYLAND)
-    # As the X11 program's, with the Wayland build's counter
-    # (bench/swapcount/egl_swapcount.c), which stands in for eglSwapBuffers.
-    swapcount_library=${TW_BUILD:-$(dirname "$TW_DEMO")}/libswapcount.so
-    if ((count_swaps)) && [[ ! -f $swapcount_library ]]; then
-        fail "$swapcount_library is missing (built by the Wayland build)"
-        exit 1
-    fi
-    program_exec() {
-        if ((count_swaps)); then
-            export LD_PRELOAD=$swapcount_library TW_SWAP_COUNT_FILE=$session_dir/swaps
-        fi
-        exec "$@"
-    }
-    swap_count() {
-        local n=
-        [[ -s $session_dir/swaps ]] && n=$(od -An -t u8 -N8 "$session_dir/swaps" | tr -d ' ')
-        echo "${n:-0}"
-    }
-    program_stderr() { cat "$session_dir/stderr"; }
-    # sway centres a new floating window on the screen: where a Wayland
-    # window goes is never the client's to say.
-    expected_corner() { echo $((($1 - WW) / 2)) $((($2 - WH) / 2)); }
-    # The compositor's close, as its close button or Alt+F4 would ask it.
-    window_close() {
-        timeout 5 swaymsg '[title="^tarnwick test$"] kill' >"$session_dir/close.stdout" 2>"$session_dir/close.stderr" ||
-            { fail "swaymsg kill: $(cat "$session_dir/close.stdout" "$session_dir/close.stderr")"; return 1; }
-    }
-    program_name="the native Wayland program"
+    case $backend in
+    X11)
+        expected_corner() { echo $(($1 / 8)) $(($2 / 8)); }
+        window_close() {
+            local x11_close=${TW_BUILD:?}/x11-close
+            [[ -x $x11_close ]] || { fail "$x11_close is missing (built by the native build)"; return 1; }
+            "$x11_close" "tarnwick test" >"$session_dir/close.stdout" 2>"$session_dir/close.stderr" ||
+                { fail "x11-close: $(cat "$session_dir/close.stderr")"; return 1; }
+        }
+        program_name="the native program"
+        ;;
+    WAYLAND)
+        # sway centres a new floating window on the screen: where a Wayland
+        # window goes is never the client's to say.
+        expected_corner() { echo $((($1 - WW) / 2)) $((($2 - WH) / 2)); }
+        # The compositor's close, as its close button or Alt+F4 would ask it.
+        window_close() {
+            timeout 5 swaymsg '[title="^tarnwick test$"] kill' >"$session_dir/close.stdout" 2>"$session_dir/close.stderr" ||
+                { fail "swaymsg kill: $(cat "$session_dir/close.stdout" "$session_dir/close.stderr")"; return 1; }
+        }
+        program_name="the native Wayland program"
+        ;;
+    esac
     ;;
 *)
     fail "TW_BACKEND=$backend: WIN32 (under Wine), X11 or WAYLAND (native)"

@@ -6,8 +6,8 @@
 //   move X Y             the pointer to (X, Y) of the output layout
 //   down N | up N        button N: 1 left, 2 middle, 3 right, 8 back, 9 forward
 //   wheel N              one notch: 4 up, 5 down, 6 left, 7 right
-//   key SPEC             press and release, SPEC as xdotool's: shift+a, alt+F4
-//   keydown SPEC | keyup SPEC
+//   key KEYS             press and release, KEYS as xdotool's: shift+a, alt+F4
+//   keydown KEYS | keyup KEYS
 //   type TEXT            UTF-8 text, one key each; a character the keymap
 //                        lacks goes on a spare key bound for it, as xdotool
 //                        does on X
@@ -146,13 +146,13 @@ xkb_keycode_t modifier_key(const std::string &name) {
     return find_key(xkb_keysym_from_name(sym, XKB_KEYSYM_NO_FLAGS), &level);
 }
 
-// SPEC: modifiers and a key name joined by '+'. Shift is added for a
+// KEYS: modifiers and a key name joined by '+'. Shift is added for a
 // keysym that sits on the second level.
-bool keys_of(const std::string &spec, std::vector<xkb_keycode_t> *out) {
+bool keys_of(const std::string &keys, std::vector<xkb_keycode_t> *out) {
     size_t start = 0;
     for (;;) {
-        size_t plus = spec.find('+', start);
-        std::string part = spec.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+        size_t plus = keys.find('+', start);
+        std::string part = keys.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
         if (plus == std::string::npos && modifier_key(part)) {
             out->push_back(modifier_key(part));  // a modifier alone: keydown shift
             return true;
