@@ -68,7 +68,8 @@ env -u DISPLAY XDG_RUNTIME_DIR=$dir WAYLAND_DISPLAY=rogue-0 "${program[@]}" </de
     >"$dir/client.out" 2>"$dir/client.err" &
 client_pid=$!
 
-# Both end by themselves within 30 s.
+# Both end by themselves within 30 s; the rogue, which waits for the client
+# to go, at most 30 s after it.
 waited() {
     local pid=$1 i
     for ((i = 0; i < 300; i++)); do
@@ -77,11 +78,17 @@ waited() {
     done
     return 1
 }
-waited "$client_pid" || fail "the client still runs after 30 s"
+if ! waited "$client_pid"; then
+    fail "the client still runs after 30 s"
+    kill -KILL "$client_pid" 2>/dev/null || true
+fi
 status=0
 wait "$client_pid" || status=$?
 client_pid=
-waited "$rogue_pid" || fail "wl-rogue still runs after 30 s"
+if ! waited "$rogue_pid"; then
+    fail "wl-rogue still runs after 30 s"
+    kill -KILL "$rogue_pid" 2>/dev/null || true
+fi
 rogue_status=0
 wait "$rogue_pid" || rogue_status=$?
 rogue_pid=

@@ -146,5 +146,5 @@ target_link_libraries(wl_rogue_client PRIVATE tarnwick)
 foreach(case keep huge huge-asked no-output storm drop demo-drop)
   add_test(NAME wayland.rogue.${case} COMMAND bash ${TW_ROOT}/tests/wayland/rogue.sh
     $<TARGET_FILE:wl-rogue> $<TARGET_FILE:wl_rogue_client> $<TARGET_FILE:tarnwick-demo> ${case})
-  set_tests_properties(wayland.rogue.${case} PROPERTIES TIMEOUT 90)
+  set_tests_properties(wayland.rogue.${case} PROPERTIES TIMEOUT 120)
 endforeach()
