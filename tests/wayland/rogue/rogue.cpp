@@ -293,7 +293,7 @@ void begin_step() {
         int n = atoi(steps[step_at + 1]);
         for (int i = n - 1; i >= 0; --i) send_configure(640 + 7 * i, 480 + 3 * (i % 101));
     } else if (strcmp(name, "close") == 0) {
-        xdg_toplevel_send_close(toplevel);
+        if (toplevel) xdg_toplevel_send_close(toplevel);
     } else if (strcmp(name, "drop") == 0) {
         say("drop");
         if (client) wl_client_destroy(client);
