@@ -44,7 +44,7 @@ options=()
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tw-wl-rogue.XXXXXX")
 chmod 0700 "$dir"
-rogue_pid= client_pid= failures=0
+rogue_pid="" client_pid="" failures=0
 fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
