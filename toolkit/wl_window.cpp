@@ -36,7 +36,7 @@ static const xdg_toplevel_listener tw_wl_toplevel_listener = {
     tw_wl_toplevel_capabilities};
 
 static void tw_wl_destroy_window();
-static int tw_wl_configured_length(int length, int wanted, int screens);
+static int tw_wl_configured_length(int length, int wanted, long long screens);
 
 // The client area is the surface; where it goes on the screen is the
 // compositor's choice, as is whether it frames it (asked for where the
@@ -169,7 +169,8 @@ static void tw_wl_xdg_surface_configure(void *, xdg_surface *surface, uint32_t s
     xdg_surface_ack_configure(surface, serial);
     ++p.configured;
     if (p.configure_fullscreen == p.awaited_fullscreen) p.answered = 1;
-    int screens_width = 0, screens_height = 0;
+    // Summed wide: the modes are the compositor's to state, INT_MAX too.
+    long long screens_width = 0, screens_height = 0;
     for (int i = 0; i < p.output_count; ++i) {
         screens_width += p.outputs[i].width / p.outputs[i].scale;
         screens_height += p.outputs[i].height / p.outputs[i].scale;
@@ -184,9 +185,10 @@ static void tw_wl_xdg_surface_configure(void *, xdg_surface *surface, uint32_t s
 // screens hold side by side (`screens`, the sum of the outputs' lengths) or
 // the size the program asked for, whichever is more: a window past both
 // cannot be seen whole, and its buffers are the client's memory.
-static int tw_wl_configured_length(int length, int wanted, int screens) {
+static int tw_wl_configured_length(int length, int wanted, long long screens) {
     if (length <= 0) return wanted;
-    int most = tw_wl_length(screens > wanted ? screens : wanted);
+    int most = screens > wanted ? tw_wl_length(screens > 16384 ? 16384 : static_cast<int>(screens))
+                                : wanted;
     return length > most ? most : length;
 }
 

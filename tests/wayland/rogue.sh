@@ -22,6 +22,8 @@ cases=(
     "huge-asked|client 2000 1500|configure 1073741824 1073741824 configure 3000 1000 close|shown 2000x1500\nconfigure 1073741824 1073741824: buffer 2000x1500\nconfigure 3000 1000: buffer 2000x1000\nclose: client gone|resize 2000 1000\nend|0|"
     # No output announced: no more than the program asked for.
     "no-output|client|-no-output configure 1073741824 1073741824 configure 200 100 close|shown 320x240\nconfigure 1073741824 1073741824: buffer 320x240\nconfigure 200 100: buffer 200x100\nclose: client gone|resize 200 100\nend|0|"
+    # Outputs of the widest modes: their sum is no wider than 16384.
+    "wide-outputs|client|-output 2147483647x1024 -output 2147483647x1024 configure 20000 500 close|shown 320x240\nconfigure 20000 500: buffer 16384x500\nclose: client gone|resize 16384 500\nend|0|"
     # A thousand configures at once: each acked, the last one's size kept.
     "storm|client|storm 1000 close|shown 320x240\nstorm 1000: 1000 acks, buffer 640x480\nclose: client gone|resize 640 480\nend|0|"
     # The connection closed under the client: the one message, status 1.
@@ -39,8 +41,14 @@ client) program[0]=$client ;;
 demo) program[0]=$demo ;;
 esac
 read -r -a steps <<<"$steps"
+# wl-rogue's options come before its socket, the steps after it.
 options=()
-[[ ${steps[0]} == -no-output ]] && { options=(-no-output); steps=("${steps[@]:1}"); }
+while [[ ${steps[0]} == -* ]]; do
+    n=1
+    [[ ${steps[0]} == -output ]] && n=2
+    options+=("${steps[@]:0:n}")
+    steps=("${steps[@]:n}")
+done
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tw-wl-rogue.XXXXXX")
 chmod 0700 "$dir"

@@ -13,9 +13,10 @@
 //   close           xdg_toplevel.close; done when the client goes
 //   drop            closes the client's connection
 //
-//   wl-rogue [-no-output] SOCKET STEP...
+//   wl-rogue [-no-output | -output WxH...] SOCKET STEP...
 //
-// With -no-output it announces no wl_output.
+// With -no-output it announces no wl_output; with -output one of that
+// mode for each (default: one 1280 x 1024).
 // It listens on SOCKET in XDG_RUNTIME_DIR and prints to standard output
 // what it saw, one line per step ("configure W H: buffer WxH", "storm N:
 // N acks, buffer WxH", "close: client gone", "drop"), after "shown WxH" for
@@ -236,16 +237,24 @@ void bind_wm_base(wl_client *client_, void *, uint32_t version, uint32_t id) {
     wl_resource_set_implementation(r, &wm_base_impl, nullptr, nullptr);
 }
 
-// --- wl_output: one 1280 x 1024 screen at 60 Hz ----------------------------------
+// --- wl_output: screens of the modes given, at 60 Hz ------------------------------
+
+struct OutputMode {
+    int width, height;
+};
+OutputMode output_modes[8] = {{1280, 1024}};
+int output_count = 1;
 
 const struct wl_output_interface output_impl = {destroy_request};
 
-void bind_output(wl_client *client_, void *, uint32_t version, uint32_t id) {
+void bind_output(wl_client *client_, void *data, uint32_t version, uint32_t id) {
+    const OutputMode *mode = static_cast<const OutputMode *>(data);
     wl_resource *r = wl_resource_create(client_, &wl_output_interface, version, id);
     wl_resource_set_implementation(r, &output_impl, nullptr, nullptr);
     wl_output_send_geometry(r, 0, 0, 339, 271, WL_OUTPUT_SUBPIXEL_UNKNOWN, "rogue", "rogue",
                             WL_OUTPUT_TRANSFORM_NORMAL);
-    wl_output_send_mode(r, WL_OUTPUT_MODE_CURRENT | WL_OUTPUT_MODE_PREFERRED, 1280, 1024, 60000);
+    wl_output_send_mode(r, WL_OUTPUT_MODE_CURRENT | WL_OUTPUT_MODE_PREFERRED, mode->width,
+                        mode->height, 60000);
     if (version >= 2) {
         wl_output_send_scale(r, 1);
         wl_output_send_done(r);
@@ -346,13 +355,22 @@ bool play() {
 }  // namespace
 
 int main(int argc, char **argv) {
-    bool no_output = argc > 1 && strcmp(argv[1], "-no-output") == 0;
-    if (no_output) {
-        --argc;
-        ++argv;
+    int given = 0;
+    for (; argc > 1 && argv[1][0] == '-'; --argc, ++argv) {
+        OutputMode &mode = output_modes[given];
+        if (strcmp(argv[1], "-no-output") == 0) {
+            output_count = 0;
+        } else if (strcmp(argv[1], "-output") == 0 && argc > 2 && given < 8 &&
+                   sscanf(argv[2], "%dx%d", &mode.width, &mode.height) == 2) {
+            output_count = ++given;
+            --argc;
+            ++argv;
+        } else {
+            break;
+        }
     }
-    if (argc < 2) {
-        fprintf(stderr, "usage: wl-rogue [-no-output] SOCKET STEP...\n");
+    if (argc < 2 || argv[1][0] == '-') {
+        fprintf(stderr, "usage: wl-rogue [-no-output | -output WxH...] SOCKET STEP...\n");
         return 2;
     }
     steps = argv + 2;
@@ -374,7 +392,8 @@ int main(int argc, char **argv) {
     wl_display_init_shm(display);
     wl_global_create(display, &wl_compositor_interface, 4, nullptr, bind_compositor);
     wl_global_create(display, &xdg_wm_base_interface, 5, nullptr, bind_wm_base);
-    if (!no_output) wl_global_create(display, &wl_output_interface, 3, nullptr, bind_output);
+    for (int i = 0; i < output_count; ++i)
+        wl_global_create(display, &wl_output_interface, 3, &output_modes[i], bind_output);
     client_created.notify = on_client_created;
     wl_display_add_client_created_listener(display, &client_created);
 
