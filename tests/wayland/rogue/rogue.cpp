@@ -357,11 +357,11 @@ bool play() {
 int main(int argc, char **argv) {
     int given = 0;
     for (; argc > 1 && argv[1][0] == '-'; --argc, ++argv) {
-        OutputMode &mode = output_modes[given];
         if (strcmp(argv[1], "-no-output") == 0) {
             output_count = 0;
         } else if (strcmp(argv[1], "-output") == 0 && argc > 2 && given < 8 &&
-                   sscanf(argv[2], "%dx%d", &mode.width, &mode.height) == 2) {
+                   sscanf(argv[2], "%dx%d", &output_modes[given].width,
+                          &output_modes[given].height) == 2) {
             output_count = ++given;
             --argc;
             ++argv;
