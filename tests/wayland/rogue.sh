@@ -26,6 +26,8 @@ cases=(
     "wide-outputs|client|-output 2147483647x1024 -output 2147483647x1024 configure 20000 500 close|shown 320x240\nconfigure 20000 500: buffer 16384x500\nclose: client gone|resize 16384 500\nend|0|"
     # A thousand configures at once: each acked, the last one's size kept.
     "storm|client|storm 1000 close|shown 320x240\nstorm 1000: 1000 acks, buffer 640x480\nclose: client gone|resize 640 480\nend|0|"
+    # The demo under the same storm, then closed.
+    "demo-storm|demo|storm 1000 close|shown 1024x768\nstorm 1000: 1000 acks, buffer 640x480\nclose: client gone||0|"
     # The connection closed under the client: the one message, status 1.
     "drop|client|configure 500 400 drop|shown 320x240\nconfigure 500 400: buffer 500x400\ndrop|resize 500 400|1|Lost the connection to the Wayland display"
     "demo-drop|demo|configure 1073741824 1073741824 drop|shown 1024x768\nconfigure 1073741824 1073741824: buffer 1280x1024\ndrop||1|Lost the connection to the Wayland display"

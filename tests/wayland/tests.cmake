@@ -143,7 +143,7 @@ target_include_directories(wl-rogue PRIVATE ${tw_protocol_out})
 target_link_libraries(wl-rogue PRIVATE wayland-server)
 add_executable(wl_rogue_client ${TW_ROOT}/tests/wayland/rogue/rogue_client.cpp)
 target_link_libraries(wl_rogue_client PRIVATE tarnwick)
-foreach(case keep huge huge-asked no-output wide-outputs storm drop demo-drop)
+foreach(case keep huge huge-asked no-output wide-outputs storm demo-storm drop demo-drop)
   add_test(NAME wayland.rogue.${case} COMMAND bash ${TW_ROOT}/tests/wayland/rogue.sh
     $<TARGET_FILE:wl-rogue> $<TARGET_FILE:wl_rogue_client> $<TARGET_FILE:tarnwick-demo> ${case})
   set_tests_properties(wayland.rogue.${case} PROPERTIES TIMEOUT 120)
