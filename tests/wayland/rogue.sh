@@ -10,7 +10,8 @@ set -euo pipefail
 rogue=${1:?usage: rogue.sh ROGUE CLIENT DEMO CASE} client=${2:?} demo=${3:?} case=${4:?}
 
 # name | program and arguments | wl-rogue's options and steps | what wl-rogue
-# prints | the client's last lines (\n between) | status | standard error
+# prints | what the client prints (\n between; "...\n" first: its last lines
+# only) | status | standard error
 cases=(
     # 0 by 0 or one length 0: the client chooses, and keeps the size the
     # program asked for.
@@ -25,7 +26,7 @@ cases=(
     # Outputs of the widest modes: their sum is no wider than 16384.
     "wide-outputs|client|-output 2147483647x1024 -output 2147483647x1024 configure 20000 500 close|shown 320x240\nconfigure 20000 500: buffer 16384x500\nclose: client gone|resize 16384 500\nend|0|"
     # A thousand configures at once: each acked, the last one's size kept.
-    "storm|client|storm 1000 close|shown 320x240\nstorm 1000: 1000 acks, buffer 640x480\nclose: client gone|resize 640 480\nend|0|"
+    "storm|client|storm 1000 close|shown 320x240\nstorm 1000: 1000 acks, buffer 640x480\nclose: client gone|...\nresize 640 480\nend|0|"
     # The demo under the same storm, then closed.
     "demo-storm|demo|storm 1000 close|shown 1024x768\nstorm 1000: 1000 acks, buffer 640x480\nclose: client gone||0|"
     # The connection closed under the client: the one message, status 1.
@@ -56,7 +57,7 @@ dir=$(mktemp -d "${TMPDIR:-/tmp}/tw-wl-rogue.XXXXXX")
 chmod 0700 "$dir"
 rogue_pid="" client_pid="" failures=0
 fail() {
-    echo "FAIL: $*" >&2
+    printf 'FAIL: %b\n' "$*" >&2
     failures=$((failures + 1))
 }
 finish() {
@@ -106,11 +107,18 @@ rogue_pid=
 ((rogue_status == 0)) || fail "wl-rogue ended with status $rogue_status"
 cmp -s <(printf '%b\n' "$want_rogue") "$dir/rogue.out" ||
     fail "the compositor saw:\n$(cat "$dir/rogue.out")\nexpected:\n$(printf '%b' "$want_rogue")"
-lines=$(printf '%b' "$want_client" | grep -c . || true)
-got_client=$(tail -n "$lines" "$dir/client.out")
-[[ -z $want_client && -s $dir/client.out && ${program[0]} == "$client" ]] && fail "the client printed $(cat "$dir/client.out")"
+# The client's whole output, or its last lines where the expectation
+# starts with "...". The toolkit's first pass tells the resize callback
+# the size the window opened at, unless a configure changed it first: that
+# line, when it comes, is left out.
+opened=$(sed -n 's/^shown \([0-9]*\)x\([0-9]*\)$/resize \1 \2/p' "$dir/rogue.out")
+got_client=$(awk -v opened="$opened" 'NR > 1 || $0 != opened' "$dir/client.out")
+if [[ $want_client == ...* ]]; then
+    want_client=${want_client#...\\n}
+    got_client=$(tail -n "$(printf '%b' "$want_client" | grep -c .)" "$dir/client.out")
+fi
 [[ $got_client == "$(printf '%b' "$want_client")" ]] ||
-    fail "the client's last lines:\n$got_client\nexpected:\n$(printf '%b' "$want_client")"
+    fail "the client printed:\n$got_client\nexpected:\n$(printf '%b' "$want_client")"
 ((status == want_status)) || fail "the client's status $status, expected $want_status"
 if [[ -n $want_stderr ]]; then
     cmp -s <(printf '%s\n' "$want_stderr") "$dir/client.err" ||
