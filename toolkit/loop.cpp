@@ -47,7 +47,7 @@ void twPollEvents(void) {
 void tw_pass_resize() {
     if (tw.reshape_pending && tw.resize_cb) {
         tw.reshape_pending = 0;
-        tw_client_size(&tw.win_width, &tw.win_height);
+        tw_platform_client_size(&tw.win_width, &tw.win_height);
         tw.resize_cb(tw.win_width, tw.win_height);
     }
 }

@@ -13,8 +13,12 @@
 #include "internal.h"
 #include "keysyms.h"
 
+// The listeners are defined after their handlers, at the end; declared
+// here in an unnamed namespace, which keeps them to this file.
+namespace {
 extern const wl_keyboard_listener tw_wl_keyboard_listener;
 extern const wl_pointer_listener tw_wl_pointer_listener;
+}  // namespace
 
 // NOTE: the seat of a compositor has no devices until one is plugged in,
 // and loses them when they go: under sway with no real input a seat is
@@ -279,9 +283,11 @@ static void tw_wl_repeat_info(void *, wl_keyboard *, int32_t rate, int32_t delay
     tw.wl.repeat_delay = delay;
 }
 
+namespace {
 const wl_keyboard_listener tw_wl_keyboard_listener = {
     tw_wl_keymap, tw_wl_keyboard_enter, tw_wl_keyboard_leave, tw_wl_keyboard_key,
     tw_wl_keyboard_modifiers, tw_wl_repeat_info};
+}  // namespace
 
 static bool tw_wl_inside(int x, int y) {
     return x >= 0 && y >= 0 && x < tw.win_width && y < tw.win_height;
@@ -394,7 +400,9 @@ static void tw_wl_pointer_axis_value120(void *, wl_pointer *, uint32_t axis, int
     if (axis <= 1) tw.wl.wheel_discrete[axis] += value120;
 }
 
+namespace {
 const wl_pointer_listener tw_wl_pointer_listener = {
     tw_wl_pointer_enter, tw_wl_pointer_leave, tw_wl_pointer_motion, tw_wl_pointer_button,
     tw_wl_pointer_axis, tw_wl_pointer_frame, tw_wl_pointer_axis_source, tw_wl_pointer_axis_stop,
     tw_wl_pointer_axis_discrete, tw_wl_pointer_axis_value120};
+}  // namespace
