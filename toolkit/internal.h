@@ -90,6 +90,7 @@ struct TwState {
     int reshape_pending = 0;
     int quit = 0;       // never cleared once set
     int destroyed = 0;  // the window is gone, and its context with it
+    int retrieval_quit = 0;  // `quit` as the pass's retrieval began; 0 outside one (tw_retrieval_live)
     int live_resize = 0;  // twSetLiveResize: the loop's steps go on inside a platform's modal loop
 
     // Window life, as the loop and twQuery see it.

@@ -31,8 +31,8 @@ struct TwPlatform {
     void (*open_window)(const char *title);
     // Blocks until it retrieves one event, then dispatches it. Events sent
     // from elsewhere that the platform handles inside the retrieval (Win32
-    // does) come first; when they destroyed the window or changed `quit`,
-    // the retrieved event is not dispatched.
+    // does) come first; what the retrieval brought is dispatched only while
+    // tw_retrieval_live() says so.
     void (*wait_event)();
     // The same without blocking: false when no event was retrieved.
     bool (*poll_event)();
@@ -100,6 +100,15 @@ inline void tw_platform_set_title(const char *title) { tw_platform_table().set_t
 inline void tw_platform_show(int shown) { tw_platform_table().show(shown); }
 inline void tw_platform_move_window(int x, int y) { tw_platform_table().move_window(x, y); }
 inline void tw_platform_size_rules() { tw_platform_table().size_rules(); }
+
+// Whether what a retrieval brought may still be dispatched: no destroy, and
+// `quit` as it was when the loop's pass began retrieving. A platform may
+// handle events sent from elsewhere inside the retrieval itself (Win32
+// does), or deliver several events in one read (Wayland); when one of them
+// destroyed the window or quit, the rest would run callbacks with the
+// context gone or after the program asked to stop, so every backend asks
+// this before it dispatches what it retrieved (loop.cpp).
+bool tw_retrieval_live();
 
 // The process services. They belong to the operating system, not to the
 // window system, and the two Linux window systems share one process: so

@@ -245,8 +245,8 @@ void tw_win32_release_context() {
 // NOTE: a message sent from another thread or process is handled inside
 // GetMessageA and PeekMessageA, before they hand back a posted one
 // (tools/event-printer/FINDINGS.md p). If that message destroyed the window
-// or changed quit, the posted one is not dispatched: its callbacks would run
-// with the context gone.
+// or changed quit, the posted one is not dispatched (tw_retrieval_live): its
+// callbacks would run with the context gone.
 //
 // tw_win32_retrieve and tw_win32_dispatch are GetMessageA/PeekMessageA and
 // TranslateMessage + DispatchMessageA, unless a char callback wants the
@@ -255,22 +255,20 @@ void tw_win32_release_context() {
 // `in_loop` marks the retrieval and the dispatch, the only places the
 // platform's move and size loop may run the pass's steps from.
 void tw_win32_wait_event() {
-    int quit_before = tw.quit;
     int outer = tw.win32.in_loop;
     tw.win32.in_loop = 1;
     TwWin32Message m;
     tw_win32_retrieve(&m, true);
-    if (!tw.destroyed && tw.quit == quit_before) tw_win32_dispatch(&m);
+    if (tw_retrieval_live()) tw_win32_dispatch(&m);
     tw.win32.in_loop = outer;
 }
 
 bool tw_win32_poll_event() {
-    int quit_before = tw.quit;
     int outer = tw.win32.in_loop;
     tw.win32.in_loop = 1;
     TwWin32Message m;
     bool got = tw_win32_retrieve(&m, false) != 0;
-    if (got && !tw.destroyed && tw.quit == quit_before) tw_win32_dispatch(&m);
+    if (got && tw_retrieval_live()) tw_win32_dispatch(&m);
     tw.win32.in_loop = outer;
     return got;
 }

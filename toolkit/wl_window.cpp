@@ -236,9 +236,10 @@ static void tw_wl_surface_leave(void *, wl_surface *, wl_output *) {
     tw_event_iconified(1);
 }
 
-// Nothing of the toolkit runs while the display is read, so every event read
-// is dispatched; events that a callback's quit leaves undispatched in the
-// queue are those the X11 backend would not yet have retrieved.
+// Nothing of the toolkit runs while the display is read, but one read may
+// bring several events: once a callback among them destroyed the window or
+// quit, the input handlers deliver nothing more of it (tw_retrieval_live),
+// as the X11 backend would not yet have retrieved it.
 void tw_wl_wait_event() {
     while (tw.wl.surface && tw_wl_pump(-1) == 0) {
     }

@@ -26,14 +26,14 @@ static std::function<void()> tw_fake_pop(std::deque<std::function<void()>> &even
     return event;
 }
 
-// The sent events, then the queued one, which is dropped when they destroyed
-// the window or changed quit: the contract of the two loop operations.
+// The sent events, then the queued one, which is dropped when the core says
+// the retrieval is no longer live, as every backend asks it.
 static void tw_fake_handle_sent() {
     while (!fake.sent.empty()) tw_fake_pop(fake.sent)();
 }
-static void tw_fake_dispatch_front(int quit_before) {
+static void tw_fake_dispatch_front() {
     std::function<void()> event = tw_fake_pop(fake.queue);
-    if (tw.destroyed || tw.quit != quit_before) {
+    if (!tw_retrieval_live()) {
         fake.log.push_back("dropped");
         return;
     }
@@ -53,22 +53,20 @@ void tw_fake_open_window(const char *title) {
 }
 
 void tw_fake_wait_event() {
-    int quit_before = tw.quit;
     fake.log.push_back("wait");
     tw_fake_handle_sent();
     if (fake.queue.empty()) throw TwFakeBlocked{};
-    tw_fake_dispatch_front(quit_before);
+    tw_fake_dispatch_front();
 }
 
 bool tw_fake_poll_event() {
-    int quit_before = tw.quit;
     tw_fake_handle_sent();
     if (fake.queue.empty()) {
         fake.log.push_back("poll:empty");
         return false;
     }
     fake.log.push_back("poll");
-    tw_fake_dispatch_front(quit_before);
+    tw_fake_dispatch_front();
     return true;
 }
 
