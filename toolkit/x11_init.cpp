@@ -10,7 +10,7 @@
 
 #include "internal.h"
 
-static Atom tw_atom(const char *name) { return XInternAtom(tw.x11.display, name, False); }
+static Atom tw_x11_atom(const char *name) { return XInternAtom(tw.x11.display, name, False); }
 static int tw_x11_error_handler(Display *display, XErrorEvent *error);
 static int tw_x11_io_error_handler(Display *display);
 
@@ -30,16 +30,16 @@ bool tw_x11_connect() {
     p.screen = DefaultScreen(p.display);
     p.root = RootWindow(p.display, p.screen);
 
-    p.wm_protocols = tw_atom("WM_PROTOCOLS");
-    p.wm_delete_window = tw_atom("WM_DELETE_WINDOW");
-    p.net_wm_name = tw_atom("_NET_WM_NAME");
-    p.utf8_string = tw_atom("UTF8_STRING");
-    p.net_wm_state = tw_atom("_NET_WM_STATE");
-    p.net_wm_state_fullscreen = tw_atom("_NET_WM_STATE_FULLSCREEN");
-    p.net_wm_state_above = tw_atom("_NET_WM_STATE_ABOVE");
-    p.net_supporting_wm_check = tw_atom("_NET_SUPPORTING_WM_CHECK");
-    p.net_frame_extents = tw_atom("_NET_FRAME_EXTENTS");
-    p.wm_state = tw_atom("WM_STATE");
+    p.wm_protocols = tw_x11_atom("WM_PROTOCOLS");
+    p.wm_delete_window = tw_x11_atom("WM_DELETE_WINDOW");
+    p.net_wm_name = tw_x11_atom("_NET_WM_NAME");
+    p.utf8_string = tw_x11_atom("UTF8_STRING");
+    p.net_wm_state = tw_x11_atom("_NET_WM_STATE");
+    p.net_wm_state_fullscreen = tw_x11_atom("_NET_WM_STATE_FULLSCREEN");
+    p.net_wm_state_above = tw_x11_atom("_NET_WM_STATE_ABOVE");
+    p.net_supporting_wm_check = tw_x11_atom("_NET_SUPPORTING_WM_CHECK");
+    p.net_frame_extents = tw_x11_atom("_NET_FRAME_EXTENTS");
+    p.wm_state = tw_x11_atom("WM_STATE");
 
     // NOTE: by default X reports a held key as release-press pairs, where
     // Windows sends repeated presses and one release. Detectable auto-repeat
