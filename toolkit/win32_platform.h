@@ -1,4 +1,5 @@
-// The Win32/WGL backend's sub-record and its internal operations.
+// The Win32 backend's sub-record, its helpers, and its table of platform
+// operations.
 #ifndef TARNWICK_WIN32_PLATFORM_H
 #define TARNWICK_WIN32_PLATFORM_H
 

@@ -1,6 +1,7 @@
-// The Wayland backend's sub-record and its internal operations. The window
-// system's types are only named here; the files that use them include the
-// client headers (and those generated from the protocol files).
+// The Wayland backend's sub-record, its helpers, and its table of platform
+// operations. The window system's types are only named here; the files that
+// use them include the client headers (and those generated from the
+// protocol files).
 #ifndef TARNWICK_WL_PLATFORM_H
 #define TARNWICK_WL_PLATFORM_H
 

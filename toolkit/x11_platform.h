@@ -1,4 +1,5 @@
-// The X11/GLX backend's sub-record and its internal operations.
+// The X11 backend's sub-record, its helpers, and its table of platform
+// operations.
 #ifndef TARNWICK_X11_PLATFORM_H
 #define TARNWICK_X11_PLATFORM_H
 
