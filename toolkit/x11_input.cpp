@@ -7,6 +7,7 @@
 #include "internal.h"
 #include "keysyms.h"
 
+static int tw_x11_translate_key(XKeyEvent *event);
 static bool tw_x11_taken_copy(const XKeyEvent *event);
 static void tw_x11_remember_taken(const XKeyEvent *event);
 static void tw_x11_deliver_key(XKeyEvent *event);
@@ -194,7 +195,7 @@ static const int tw_x11_other_character_key = 0xDF;
 // layouts give the top row the digits' codes, and a Cyrillic letter its
 // key's Latin letter); so does a key whose symbol has no code (F13 types
 // XF86Tools on the evdev keymap). -1: a key with no code.
-int tw_x11_translate_key(XKeyEvent *event) {
+static int tw_x11_translate_key(XKeyEvent *event) {
     KeySym sym = XLookupKeysym(event, 0);
     if (IsKeypadKey(sym) || sym == XK_Pause) {
         KeySym shifted = NoSymbol;
