@@ -293,12 +293,13 @@ static int tw_x11_utf8_text(const char *bytes, int length, bool deliver);
 // NOTE: on Windows the text is a WM_CHAR of its own that TranslateMessage
 // posts behind the key's message, and Alt+key makes WM_SYSCHAR, which
 // reaches no callback (FINDINGS.md j). So no text once the key callback
-// has quit (the pass ends before the WM_CHAR: Esc's 27 never arrived on
-// Windows, but did here), and none while Alt (Mod1) is held: alt+a typed
+// has quit or destroyed the window (the pass ends before the WM_CHAR: Esc's
+// 27 never arrived on Windows, but did here; the core's retrieval rule), and
+// none while Alt (Mod1) is held: alt+a typed
 // 'a' here under xdotool. AltGr is ISO_Level3_Shift on Mod5, not Mod1,
 // and its characters still come, as they do on Windows.
 static void tw_x11_text(XKeyEvent *event) {
-    if (tw.quit || tw.destroyed || (event->state & Mod1Mask)) return;
+    if (!tw_retrieval_live() || (event->state & Mod1Mask)) return;
     char buffer[64];
     KeySym sym = NoSymbol;
     int length = 0;
@@ -326,7 +327,7 @@ static void tw_x11_text(XKeyEvent *event) {
 // press left.
 static void tw_x11_commit(XKeyEvent *event) {
     TwX11 &p = tw.x11;
-    if (!p.ic || !p.im_composing || event->type != KeyPress || tw.quit || tw.destroyed) return;
+    if (!p.ic || !p.im_composing || event->type != KeyPress || !tw_retrieval_live()) return;
     char buffer[64];
     KeySym sym = NoSymbol;
     int length = 0;
