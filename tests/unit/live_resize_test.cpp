@@ -210,6 +210,26 @@ TEST_F(LiveResize, ADestroyDuringTheDragEndsItAndTheLoop) {
     EXPECT_EQ(tw.quit, 1);
 }
 
+// The window destroyed from idle, as a program may with the platform's own
+// call, in a pass of the loop or in a step of a held drag: its context went
+// with it, so the frame the pass was about to draw is not drawn, no
+// callback runs after it, and twRun returns.
+TEST_F(LiveResize, ADestroyFromIdleEndsThePassOrTheStepBeforeItsFrame) {
+    for (bool dragging : {false, true}) {
+        SCOPED_TRACE(dragging ? "in a drag step" : "in a pass");
+        SetUp();
+        twOnIdle(idle);
+        on_idle = [this] { if (idles == 2) DestroyWindow(hwnd()); };
+        if (dragging) sim::user_drag(hwnd(), false, still(4));
+        twRun();
+        std::string at = dragging ? "*" : "";
+        EXPECT_EQ(events, (std::vector<std::string>{"idle" + at, "draw" + at + " 400x300", "idle" + at}));
+        EXPECT_EQ(sim::live_windows(), 0);
+        EXPECT_EQ(sim::live_contexts(), 0);
+        EXPECT_EQ(sim::timers(), 0);
+    }
+}
+
 // Fullscreen asked from idle inside the drag: its resize callback runs
 // nested in the platform call, the frame only after idle returns, and the
 // repaint the new size brings and the next tick go on at it.
