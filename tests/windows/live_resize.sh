@@ -61,8 +61,6 @@ ended() {
     done
     return 1
 }
-# exit_status PID: its status once it has ended.
-exit_status() { wait "$1"; echo $?; }
 # geometry TITLE [SECONDS]: "X Y W H" of the framed window once it exists
 # (the X window Wine names after the title, its frame included).
 geometry() {
@@ -268,7 +266,8 @@ else
 fi
 xdotool mouseup 1
 if ended "$pid" 10; then
-    s=$(exit_status "$pid")
+    wait "$pid"
+    s=$?  # (not in a subshell, which has no children to wait for)
     echo "quit: held 1 s after it, then released: $(after_mark quit quit) status $s"
     [[ $(after_mark quit quit) == "late draw|returned|" && $s == 0 ]] || fail "quit: after the release"
 else
@@ -279,7 +278,8 @@ start destroy "$spinner" live destroy
 hold_title "tarnwick live"
 line_within destroy destroy 5 || fail "destroy: idle never saw the window moved"
 if ended "$pid" 5; then
-    s=$(exit_status "$pid")
+    wait "$pid"
+    s=$?  # (not in a subshell, which has no children to wait for)
     echo "destroy: ended with the button still down: $(after_mark destroy destroy) status $s"
     [[ $(after_mark destroy destroy) == "returned|" && $s == 0 ]] || fail "destroy: after the destroy"
 else
