@@ -1,6 +1,7 @@
 # Tests on the real platform: Windows programs and end-to-end scripts, all run
 # under one Wine prefix on one private X server that the first test brings up
-# and the last takes down (a fresh prefix costs seconds, so it is shared).
+# and the last takes down (a fresh prefix costs seconds, so it is shared);
+# the runs in Wine's virtual desktop (at the end) have a second pair.
 set(TW_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
 
 add_test(NAME wine.up COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-up ${TW_WINE_DIR})
