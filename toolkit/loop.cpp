@@ -78,6 +78,10 @@ void tw_pass_resize() {
 void tw_pass_draw() {
     // Read afresh: a callback during dispatch may have set or cleared it.
     if (tw.idle_cb) tw.idle_cb();
+    // Idle may have destroyed the window (the platform's own call does it),
+    // and the context went with it: the frame must not be drawn. A quit
+    // from idle still gets it.
+    if (tw.destroyed) return;
 
     // Cleared before the call, so that a request from inside the draw
     // callback asks for the next frame.

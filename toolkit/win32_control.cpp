@@ -177,12 +177,16 @@ void tw_win32_set_title(const char *title) {
 }
 
 // Shown as twOpenWindow shows it: in front, with the keyboard focus.
+// NOTE: SW_SHOWNORMAL of a hidden maximised window restores it and shows it
+// without WM_SHOWWINDOW, so drawing would wait for a showing that never
+// comes; SW_SHOW keeps it maximised and sends it (Wine, FINDINGS.md p, found
+// by the main-loop fuzz target).
 void tw_win32_show(int shown) {
     if (!shown) {
         ShowWindow(tw.win32.hwnd, SW_HIDE);
         return;
     }
-    ShowWindow(tw.win32.hwnd, SW_SHOWNORMAL);
+    ShowWindow(tw.win32.hwnd, tw.win32.maximised ? SW_SHOW : SW_SHOWNORMAL);
     SetForegroundWindow(tw.win32.hwnd);
     SetFocus(tw.win32.hwnd);
 }
