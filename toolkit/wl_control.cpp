@@ -6,6 +6,7 @@
 #include <wayland-client.h>
 
 #include "internal.h"
+#include "pointer-constraints-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 void tw_platform_set_title(const char *title) {
@@ -80,12 +81,14 @@ void tw_platform_pointer(int *x, int *y) {
 }
 
 // A surface's cursor is set at each enter, with that enter's serial; a null
-// one hides it. Hidden and captured both hide it. Captured cannot hold the
-// pointer in the window without the pointer-constraints protocol, which this
-// backend does not speak: the pointer still leaves, and while it is over
-// the window its motion reaches the callbacks as distances
-// (wl_input.cpp). Back to normal, the compositor's own cursor returns at
-// the next enter: the backend has no cursor image of its own to set.
+// one hides it. Hidden and captured both hide it. A captured pointer is
+// also locked where the compositor offers pointer constraints: it stays
+// where it is over the window while the window has the focus (the
+// compositor decides when the lock holds), and its movement comes as
+// relative motion (wl_input.cpp). Without them the pointer still leaves,
+// and while it is over the window its motion reaches the callbacks as
+// distances. Back to normal, the compositor's own cursor returns at the
+// next enter: the backend has no cursor image of its own to set.
 void tw_wl_cursor_entered() {
     TwWayland &p = tw.wl;
     if (p.pointer && tw_cursor_effective() != TW_CURSOR_NORMAL)
@@ -94,9 +97,28 @@ void tw_wl_cursor_entered() {
 
 void tw_platform_cursor(int mode) {
     TwWayland &p = tw.wl;
-    if (!p.pointer || !p.pointer_serial || !tw.pointer_inside || mode == TW_CURSOR_NORMAL) return;
+    tw_wl_hold_pointer(mode == TW_CURSOR_CAPTURED);
+    if (!p.pointer || !p.pointer_serial || !tw.pointer_inside || mode == TW_CURSOR_NORMAL) {
+        wl_display_flush(p.display);
+        return;
+    }
     wl_pointer_set_cursor(p.pointer, p.pointer_serial, nullptr, 0, 0);
     wl_display_flush(p.display);
+}
+
+// The lock lasts until it is given up (persistent): the compositor lifts it
+// while the window is without the focus and puts it back when the focus
+// returns, and the core's letting go of a captured pointer gives it up.
+void tw_wl_hold_pointer(bool held) {
+    TwWayland &p = tw.wl;
+    if (held && !p.locked_pointer && p.pointer_constraints && p.pointer && p.surface) {
+        p.locked_pointer = zwp_pointer_constraints_v1_lock_pointer(
+            p.pointer_constraints, p.surface, p.pointer, nullptr,
+            ZWP_POINTER_CONSTRAINTS_V1_LIFETIME_PERSISTENT);
+    } else if (!held && p.locked_pointer) {
+        zwp_locked_pointer_v1_destroy(p.locked_pointer);
+        p.locked_pointer = nullptr;
+    }
 }
 
 // The first output's current mode, as tw_screen_size reads it: the rate

@@ -23,6 +23,10 @@ struct xdg_surface;
 struct xdg_toplevel;
 struct zxdg_decoration_manager_v1;
 struct zxdg_toplevel_decoration_v1;
+struct zwp_pointer_constraints_v1;
+struct zwp_locked_pointer_v1;
+struct zwp_relative_pointer_manager_v1;
+struct zwp_relative_pointer_v1;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -49,6 +53,8 @@ struct TwWayland {
     wl_compositor *compositor = nullptr;
     xdg_wm_base *wm_base = nullptr;
     zxdg_decoration_manager_v1 *decoration_manager = nullptr;  // null: no server-side frames
+    zwp_pointer_constraints_v1 *pointer_constraints = nullptr;  // null: a pointer cannot be held
+    zwp_relative_pointer_manager_v1 *relative_manager = nullptr;  // null: no relative motion
     wl_seat *seat = nullptr;
     uint32_t seat_name = 0;
     uint32_t seat_version = 0;
@@ -95,6 +101,8 @@ struct TwWayland {
     int pointer_x = 0;  // the pointer in surface coordinates, as last told
     int pointer_y = 0;
     uint32_t pointer_serial = 0;  // of the last enter, which wl_pointer.set_cursor names
+    zwp_relative_pointer_v1 *relative_pointer = nullptr;  // the pointer's, where offered
+    zwp_locked_pointer_v1 *locked_pointer = nullptr;  // asked for while captured
     int buttons_held = 0;  // bits 0..2: left, middle, right
     int wheel[2] = {};  // per axis: 120 a notch, gathered for the pointer frame
     int wheel_discrete[2] = {};  // the frame brought notches (they win over the distance)
@@ -130,5 +138,8 @@ void tw_wl_stop_repeat();
 
 // Control (wl_control.cpp).
 void tw_wl_cursor_entered();  // the pointer came in: the cursor mode's image applies again
+// The pointer's lock for the cursor mode now: asked for while captured,
+// given up otherwise and when the pointer goes.
+void tw_wl_hold_pointer(bool held);
 
 #endif

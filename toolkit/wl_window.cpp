@@ -194,6 +194,7 @@ static void tw_wl_toplevel_close(void *, xdg_toplevel *) {
 static void tw_wl_destroy_window() {
     TwWayland &p = tw.wl;
     tw_wl_stop_repeat();
+    tw_wl_hold_pointer(false);
     tw_egl_release_context();
     if (p.egl_window) wl_egl_window_destroy(p.egl_window);
     tw_wl_drop_toplevel();

@@ -2,7 +2,7 @@
 // named by the environment), driven through tools/wl-input (TW_WL_INPUT)
 // and swaymsg. One case per run: the program's argument names it, and its
 // exit status is the number of failed checks.
-//   session_test keys|layout|repeat|focus|pointer|close|no-close|placement|control
+//   session_test keys|layout|repeat|focus|pointer|close|no-close|placement|control|capture
 //   session_test format MODE RED GREEN BLUE ALPHA DEPTH STENCIL SAMPLES SRGB
 //   session_test context MAJOR MINOR FLAGS GOT-MAJOR GOT-MINOR GOT-PROFILE GOT-FLAGS
 #include <fcntl.h>
@@ -492,6 +492,41 @@ void case_control() {
     CHECK_EQ(twQuery(TWQ_REFRESH_RATE), 60);
 }
 
+// A captured pointer, locked by the compositor's pointer constraints: a
+// mouse's movement reaches the hover and drag callbacks as distances, and
+// the pointer stays where it was over the window however far the mouse
+// goes (no leave, buttons at the same place, twGetPointer unchanged).
+// Back to normal the lock is gone and the same movement moves the pointer.
+void case_capture() {
+    open_window("tarnwick capture");
+    twOnEnter(on_enter);
+    twOnButton(on_button);
+    twOnDrag(on_drag);
+    twOnHover(on_hover);
+    int x0 = (1280 - 400) / 2, y0 = (1024 - 300) / 2;
+    char command[64];
+    input("move 5 5");
+    snprintf(command, sizeof command, "move %d %d", x0 + 200, y0 + 150);
+    input(command);
+    twSetCursorMode(TW_CURSOR_CAPTURED);
+    pump_for(100);
+    events.clear();
+    input("rmove 30 -20");
+    input("rmove 1000 0");  // far beyond the window's right edge
+    input("down 1");
+    input("rmove -5 7");
+    input("up 1");
+    int x = -1, y = -1;
+    twGetPointer(&x, &y);
+    CHECK_EQ(x, 200);
+    CHECK_EQ(y, 150);
+    twSetCursorMode(TW_CURSOR_NORMAL);
+    pump_for(100);
+    input("rmove 10 0");
+    EXPECT_EVENTS({"hover 30 -20", "hover 1000 0", "button 0 1 200 150", "drag -5 7",
+                   "button 0 0 200 150", "hover 210 150"});
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -504,6 +539,7 @@ int main(int argc, char **argv) {
         {"keys", case_keys},       {"layout", case_layout},     {"repeat", case_repeat},
         {"focus", case_focus},     {"pointer", case_pointer},   {"close", case_close},
         {"no-close", case_no_close}, {"placement", case_placement}, {"control", case_control},
+        {"capture", case_capture},
     };
     if (argc == 11 && strcmp(argv[1], "format") == 0) {
         for (int i = 0; i < 9; ++i) format_args[i] = atoi(argv[i + 2]);

@@ -4,6 +4,8 @@
 // once the compositor has handled it (or "error: ..." without ending).
 //
 //   move X Y             the pointer to (X, Y) of the output layout
+//   rmove DX DY          the pointer moved by (DX, DY), as a mouse moves it
+//                        (relative motion; a locked pointer stays put)
 //   down N | up N        button N: 1 left, 2 middle, 3 right, 8 back, 9 forward
 //   wheel N              one notch: 4 up, 5 down, 6 left, 7 right
 //   key KEYS             press and release, KEYS as xdotool's: shift+a, alt+F4
@@ -255,6 +257,13 @@ bool run(const std::string &line) {
                                                 static_cast<uint32_t>(y),
                                                 static_cast<uint32_t>(output_width),
                                                 static_cast<uint32_t>(output_height));
+        zwlr_virtual_pointer_v1_frame(pointer);
+        return true;
+    }
+    if (verb == "rmove") {
+        int dx = 0, dy = 0;
+        if (sscanf(rest.c_str(), "%d %d", &dx, &dy) != 2) return false;
+        zwlr_virtual_pointer_v1_motion(pointer, now_ms(), wl_fixed_from_int(dx), wl_fixed_from_int(dy));
         zwlr_virtual_pointer_v1_frame(pointer);
         return true;
     }
