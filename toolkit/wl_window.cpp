@@ -36,6 +36,7 @@ static const xdg_toplevel_listener tw_wl_toplevel_listener = {
     tw_wl_toplevel_capabilities};
 
 static void tw_wl_destroy_window();
+static void tw_wl_hold_to_rules(int *width, int *height);
 
 // The client area is the surface; where it goes on the screen is the
 // compositor's choice, as is whether it frames it (asked for where the
@@ -169,9 +170,28 @@ static void tw_wl_xdg_surface_configure(void *, xdg_surface *surface, uint32_t s
     ++p.configured;
     if (p.configure_fullscreen == p.awaited_fullscreen) p.answered = 1;
     bool chosen = p.configure_width > 0 && p.configure_height > 0;
-    tw_wl_apply_size(chosen ? tw_wl_length(p.configure_width) : p.wanted_width,
-                     chosen ? tw_wl_length(p.configure_height) : p.wanted_height);
+    int width = chosen ? p.configure_width : p.wanted_width;
+    int height = chosen ? p.configure_height : p.wanted_height;
+    if (chosen && !p.configure_fullscreen) tw_wl_hold_to_rules(&width, &height);
+    tw_wl_apply_size(tw_wl_length(width), tw_wl_length(height));
     if (p.egl_window) wl_surface_commit(p.surface);
+}
+
+// The compositor is told the limits, but xdg-shell makes its size a
+// suggestion it may send whatever they say (a tiling layout, a maximised
+// window, or a compositor that ignores them, as sway 1.7's `resize set`
+// does: wayland.rules), and it has no aspect ratio at all. A size it sends
+// is held to the program's rules before the resize callback hears it, as
+// the Windows backend holds every size a window manager gives a framed
+// window; a fixed window keeps the size it has. Fullscreen is the output's
+// size, whatever the rules, on every backend.
+static void tw_wl_hold_to_rules(int *width, int *height) {
+    if (!tw.resizable) {
+        *width = tw.wl.width;
+        *height = tw.wl.height;
+    } else if (tw_size_rules_set()) {
+        tw_size_rules_clamp(width, height);
+    }
 }
 
 // The buffer takes the size with the next swap, which commits it.

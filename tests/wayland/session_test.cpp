@@ -2,7 +2,7 @@
 // named by the environment), driven through tools/wl-input (TW_WL_INPUT)
 // and swaymsg. One case per run: the program's argument names it, and its
 // exit status is the number of failed checks.
-//   session_test keys|layout|repeat|focus|pointer|close|no-close|placement|control|capture
+//   session_test keys|layout|repeat|focus|pointer|close|no-close|placement|control|capture|rules
 //   session_test format MODE RED GREEN BLUE ALPHA DEPTH STENCIL SAMPLES SRGB
 //   session_test context MAJOR MINOR FLAGS GOT-MAJOR GOT-MINOR GOT-PROFILE GOT-FLAGS
 #include <fcntl.h>
@@ -492,6 +492,95 @@ void case_control() {
     CHECK_EQ(twQuery(TWQ_REFRESH_RATE), 60);
 }
 
+// The size rules against the sizes sway gives the window: each row sets
+// rules on the 400 x 300 window, has sway give it a size (a floating
+// resize, or tiling it across the output), and names the size the resize
+// callback must hear (none: the size stays). Between rows the rules go and
+// the window is floating at 400 x 300 again.
+struct RulesCase {
+    const char *name;
+    int min_width, min_height, max_width, max_height;
+    int aspect_numerator, aspect_denominator;
+    int resizable;
+    const char *command;  // for the window's criteria
+    int width, height;    // 0, 0: no resize
+};
+const RulesCase rules_cases[] = {
+    {"maximum", 0, 0, 500, 400, 0, 0, 1, "resize set 800 700", 500, 400},
+    {"minimum", 300, 250, 0, 0, 0, 0, 1, "resize set 100 100", 300, 250},
+    {"aspect", 0, 0, 0, 0, 2, 1, 1, "resize set 600 500", 600, 300},
+    {"aspect within limits", 0, 0, 700, 300, 4, 1, 1, "resize set 900 700", 700, 175},
+    {"fixed", 0, 0, 0, 0, 0, 0, 0, "resize set 600 500", 0, 0},
+    {"tiled beyond the maximum", 0, 0, 500, 400, 0, 0, 1, "floating disable", 500, 400},
+};
+
+// The connection's own account of the requests sent (libwayland's
+// WAYLAND_DEBUG=client, to standard error, which goes to a file here): the
+// arguments of the last request of this name, "" when none was sent.
+char wire_path[] = "/tmp/tw-session-wire.XXXXXX";
+void wire_start() {
+    int fd = mkstemp(wire_path);
+    if (fd < 0) exit(100);
+    dup2(fd, 2);
+    close(fd);
+    setenv("WAYLAND_DEBUG", "client", 1);
+}
+
+std::string wire_last(const char *request) {
+    fflush(stderr);
+    std::string text, last;
+    FILE *in = fopen(wire_path, "r");
+    if (!in) return last;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, got);
+    fclose(in);
+    std::string name = std::string(".") + request + "(";
+    size_t at = text.rfind(name);
+    if (at == std::string::npos) return last;
+    at += name.size();
+    return text.substr(at, text.find(')', at) - at);
+}
+
+void case_rules() {
+    wire_start();
+    open_window("tarnwick rules");
+    unsetenv("WAYLAND_DEBUG");
+    twOnResize(on_resize);
+    for (const RulesCase &c : rules_cases) {
+        twSetSizeLimits(c.min_width, c.min_height, c.max_width, c.max_height);
+        twSetAspectRatio(c.aspect_numerator, c.aspect_denominator);
+        twSetResizable(c.resizable);
+        pump_for(100);
+        // What the compositor was told: a fixed window's size as both.
+        auto pair = [](int a, int b) { return std::to_string(a) + ", " + std::to_string(b); };
+        std::string min = c.resizable ? pair(c.min_width, c.min_height) : pair(400, 300);
+        std::string max = c.resizable ? pair(c.max_width, c.max_height) : pair(400, 300);
+        if (wire_last("set_min_size") != min || wire_last("set_max_size") != max) {
+            ++failures;
+            printf("rules case \"%s\": told min %s max %s, not %s and %s\n", c.name,
+                   wire_last("set_min_size").c_str(), wire_last("set_max_size").c_str(), min.c_str(),
+                   max.c_str());
+        }
+        events.clear();
+        sway((std::string("[title=\"^tarnwick rules$\"] ") + c.command).c_str());
+        pump_until([] { return !events.empty(); }, 500);
+        pump_for(100);
+        std::vector<std::string> want;
+        if (c.width) want.push_back("resize " + std::to_string(c.width) + " " + std::to_string(c.height));
+        if (events != want) printf("rules case \"%s\":\n", c.name);
+        EXPECT_EVENTS(want);
+        twSetResizable(1);
+        twSetSizeLimits(0, 0, 0, 0);
+        twSetAspectRatio(0, 0);
+        CHECK_EQ(wire_last("set_min_size") == "0, 0" && wire_last("set_max_size") == "0, 0", 1);
+        sway("[title=\"^tarnwick rules$\"] floating enable, resize set 400 300");
+        pump_until([] { return tw.win_width == 400 && tw.win_height == 300; }, 1000);
+        CHECK_EQ(tw.win_width * 10000 + tw.win_height, 400 * 10000 + 300);
+    }
+    unlink(wire_path);
+}
+
 // A captured pointer, locked by the compositor's pointer constraints: a
 // mouse's movement reaches the hover and drag callbacks as distances, and
 // the pointer stays where it was over the window however far the mouse
@@ -539,7 +628,7 @@ int main(int argc, char **argv) {
         {"keys", case_keys},       {"layout", case_layout},     {"repeat", case_repeat},
         {"focus", case_focus},     {"pointer", case_pointer},   {"close", case_close},
         {"no-close", case_no_close}, {"placement", case_placement}, {"control", case_control},
-        {"capture", case_capture},
+        {"capture", case_capture},   {"rules", case_rules},
     };
     if (argc == 11 && strcmp(argv[1], "format") == 0) {
         for (int i = 0; i < 9; ++i) format_args[i] = atoi(argv[i + 2]);
