@@ -494,8 +494,8 @@ void case_control() {
 
 // The size rules against the sizes sway gives the window: each row sets
 // rules on the 400 x 300 window, has sway give it a size (a floating
-// resize, or tiling it across the output), and names the size the resize
-// callback must hear (none: the size stays). Between rows the rules go and
+// resize, tiling it across the output, or fullscreen, which no rule holds),
+// and names the size the resize callback must hear (none: the size stays). Between rows the rules go and
 // the window is floating at 400 x 300 again.
 struct RulesCase {
     const char *name;
@@ -512,6 +512,7 @@ const RulesCase rules_cases[] = {
     {"aspect within limits", 0, 0, 700, 300, 4, 1, 1, "resize set 900 700", 700, 175},
     {"fixed", 0, 0, 0, 0, 0, 0, 0, "resize set 600 500", 0, 0},
     {"tiled beyond the maximum", 0, 0, 500, 400, 0, 0, 1, "floating disable", 500, 400},
+    {"fullscreen beyond the maximum", 0, 0, 500, 400, 0, 0, 1, "fullscreen enable", 1280, 1024},
 };
 
 // The connection's own account of the requests sent (libwayland's
@@ -574,7 +575,7 @@ void case_rules() {
         twSetSizeLimits(0, 0, 0, 0);
         twSetAspectRatio(0, 0);
         CHECK_EQ(wire_last("set_min_size") == "0, 0" && wire_last("set_max_size") == "0, 0", 1);
-        sway("[title=\"^tarnwick rules$\"] floating enable, resize set 400 300");
+        sway("[title=\"^tarnwick rules$\"] fullscreen disable, floating enable, resize set 400 300");
         pump_until([] { return tw.win_width == 400 && tw.win_height == 300; }, 1000);
         CHECK_EQ(tw.win_width * 10000 + tw.win_height, 400 * 10000 + 300);
     }
