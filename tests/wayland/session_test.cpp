@@ -2,7 +2,7 @@
 // named by the environment), driven through tools/wl-input (TW_WL_INPUT)
 // and swaymsg. One case per run: the program's argument names it, and its
 // exit status is the number of failed checks.
-//   session_test keys|layout|repeat|focus|pointer|close|no-close|placement|control|capture|rules
+//   session_test keys|layout|repeat|focus|pointer|close|no-close|placement|control|capture|rules|cursor
 //   session_test format MODE RED GREEN BLUE ALPHA DEPTH STENCIL SAMPLES SRGB
 //   session_test context MAJOR MINOR FLAGS GOT-MAJOR GOT-MINOR GOT-PROFILE GOT-FLAGS
 #include <fcntl.h>
@@ -543,6 +543,83 @@ std::string wire_last(const char *request) {
     return text.substr(at, text.find(')', at) - at);
 }
 
+// Requests sent whose line holds `what` (and `also`, where given).
+int wire_count(const char *what, const char *also = "") {
+    fflush(stderr);
+    FILE *in = fopen(wire_path, "r");
+    if (!in) return 0;
+    int count = 0;
+    char line[1024];
+    while (fgets(line, sizeof line, in))
+        if (strstr(line, " -> ") && strstr(line, what) && strstr(line, also)) ++count;
+    fclose(in);
+    return count;
+}
+
+// The cursor's modes as the compositor is asked for them, step by step: a
+// hidden cursor is no image (set_cursor with none) at once and at each
+// enter, normal asks nothing (the compositor's own comes back at the
+// enter), captured hides it and asks for the pointer's lock, which is
+// given up when the focus goes, asked again when it comes back, and given
+// up when the mode is normal again. Each step names the requests it must
+// have sent: cursor images, locks, locks given up.
+void case_cursor() {
+    wire_start();
+    open_window("tarnwick cursor");
+    unsetenv("WAYLAND_DEBUG");
+    twOnFocus(on_focus);
+    int x0 = (1280 - 400) / 2, y0 = (1024 - 300) / 2;
+    char inside[64];
+    snprintf(inside, sizeof inside, "move %d %d", x0 + 200, y0 + 150);
+    auto counts = [] {
+        return std::vector<int>{wire_count("wl_pointer@", ".set_cursor("), wire_count(".lock_pointer("),
+                                wire_count("zwp_locked_pointer_v1@", ".destroy(")};
+    };
+    struct Step {
+        const char *name;
+        void (*act)(const char *inside);
+        int images, locks, unlocks;
+    };
+    const Step steps[] = {
+        {"in, normal", [](const char *in) { input("move 5 5"); input(in); }, 0, 0, 0},
+        {"hidden", [](const char *) { twSetCursorMode(TW_CURSOR_HIDDEN); }, 1, 0, 0},
+        {"hidden, out and in", [](const char *in) { input("move 5 5"); input(in); }, 1, 0, 0},
+        {"normal", [](const char *) { twSetCursorMode(TW_CURSOR_NORMAL); }, 0, 0, 0},
+        {"normal, out and in", [](const char *in) { input("move 5 5"); input(in); }, 0, 0, 0},
+        {"captured", [](const char *) { twSetCursorMode(TW_CURSOR_CAPTURED); }, 1, 1, 0},
+        {"captured, focus away",
+         [](const char *) {
+             sway("workspace 2");
+             pump_until([] { return !events.empty() && events.back() == "focus 0"; });
+         },
+         0, 0, 1},
+        {"captured, focus back",
+         [](const char *) {
+             sway("workspace 1");
+             pump_until([] { return !events.empty() && events.back() == "focus 1"; });
+         },
+         -1, 1, 0},
+        {"normal again", [](const char *) { twSetCursorMode(TW_CURSOR_NORMAL); }, 0, 0, 1},
+    };
+    input("key b");  // the keyboard, for the focus
+    pump_for(100);
+    std::vector<int> before = counts();
+    for (const Step &step : steps) {
+        step.act(inside);
+        pump_for(100);
+        std::vector<int> after = counts();
+        int images = after[0] - before[0], locks = after[1] - before[1], unlocks = after[2] - before[2];
+        // -1: any number of images (the enters the workspace switch brings).
+        if ((step.images >= 0 && images != step.images) || locks != step.locks || unlocks != step.unlocks) {
+            ++failures;
+            printf("cursor step \"%s\": %d images, %d locks, %d given up; wanted %d, %d, %d\n", step.name,
+                   images, locks, unlocks, step.images, step.locks, step.unlocks);
+        }
+        before = after;
+    }
+    unlink(wire_path);
+}
+
 void case_rules() {
     wire_start();
     open_window("tarnwick rules");
@@ -629,7 +706,7 @@ int main(int argc, char **argv) {
         {"keys", case_keys},       {"layout", case_layout},     {"repeat", case_repeat},
         {"focus", case_focus},     {"pointer", case_pointer},   {"close", case_close},
         {"no-close", case_no_close}, {"placement", case_placement}, {"control", case_control},
-        {"capture", case_capture},   {"rules", case_rules},
+        {"capture", case_capture},   {"rules", case_rules},       {"cursor", case_cursor},
     };
     if (argc == 11 && strcmp(argv[1], "format") == 0) {
         for (int i = 0; i < 9; ++i) format_args[i] = atoi(argv[i + 2]);
