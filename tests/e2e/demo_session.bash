@@ -201,8 +201,9 @@ WIN32)
     ;;
 X11 | WAYLAND)
     # The swap counter built beside the native demo: bench/linux.cmake's for
-    # glXSwapBuffers, the Wayland build's (bench/swapcount/egl_swapcount.c)
-    # for eglSwapBuffers.
+    # glXSwapBuffers (and eglSwapBuffers too in the build with both
+    # backends), the Wayland build's (bench/swapcount/egl_swapcount.c) for
+    # eglSwapBuffers.
     swapcount_library=${TW_BUILD:-$(dirname "$TW_DEMO")}/libswapcount.so
     if ((count_swaps)) && [[ ! -f $swapcount_library ]]; then
         fail "$swapcount_library is missing (built by the native build)"

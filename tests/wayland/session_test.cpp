@@ -335,6 +335,9 @@ void case_pointer() {
     input("down 3");
     move(-50, 35);  // held outside: neither motion nor the release
     input("up 3");
+    // The leave follows the release; on a loaded machine later than the
+    // tool's answer.
+    pump_until([] { return !events.empty() && events.back() == "enter 0"; }, 1000);
     EXPECT_EVENTS({
         "enter 1", "hover 10 10", "hover 20 30", "button 0 1 20 30", "drag 25 35", "button 0 0 25 35",
         "wheel 120 25 35", "wheel -120 25 35", "hwheel -120 25 35", "hwheel 120 25 35",
