@@ -519,17 +519,23 @@ const RulesCase rules_cases[] = {
 };
 
 // The connection's own account of the requests sent (libwayland's
-// WAYLAND_DEBUG=client, to standard error, which goes to a file here): the
-// arguments of the last request of this name, "" when none was sent.
+// WAYLAND_DEBUG=client, to standard error, which goes to a file here, kept
+// when the case fails: a sanitizer's report goes there too).
 char wire_path[] = "/tmp/tw-session-wire.XXXXXX";
 void wire_start() {
     int fd = mkstemp(wire_path);
     if (fd < 0) exit(100);
+    printf("standard error goes to %s\n", wire_path);
     dup2(fd, 2);
     close(fd);
     setenv("WAYLAND_DEBUG", "client", 1);
 }
 
+void wire_end() {
+    if (failures == 0) unlink(wire_path);
+}
+
+// The arguments of the last request of this name, "" when none was sent.
 std::string wire_last(const char *request) {
     fflush(stderr);
     std::string text, last;
@@ -620,7 +626,7 @@ void case_cursor() {
         }
         before = after;
     }
-    unlink(wire_path);
+    wire_end();
 }
 
 void case_rules() {
@@ -659,7 +665,7 @@ void case_rules() {
         pump_until([] { return tw.win_width == 400 && tw.win_height == 300; }, 1000);
         CHECK_EQ(tw.win_width * 10000 + tw.win_height, 400 * 10000 + 300);
     }
-    unlink(wire_path);
+    wire_end();
 }
 
 // A captured pointer, locked by the compositor's pointer constraints: a
