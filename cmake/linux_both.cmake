@@ -1,6 +1,7 @@
 # One Linux build with both window systems (the linux preset's): the neutral
-# core, the X11/GLX and the Wayland/EGL backends, and linux_platform.cpp, which chooses one in
-# twInit and passes the core's platform operations to it through a table.
+# core, the X11/GLX and the Wayland/EGL backends, and linux_platform.cpp,
+# which chooses one in twInit and passes the core's platform operations to
+# it through a table.
 #
 # Each backend's files define the core's operation names themselves, as
 # their single-backend builds need. Here each file's definitions get its
