@@ -2,7 +2,7 @@
 // named by the environment), driven through tools/wl-input (TW_WL_INPUT)
 // and swaymsg. One case per run: the program's argument names it, and its
 // exit status is the number of failed checks.
-//   session_test keys|layout|repeat|focus|pointer|close|no-close|placement|control|capture|rules|cursor
+//   session_test keys|layout|repeat|focus|pointer|close|no-close|placement|control|capture|rules|cursor|scale
 //   session_test format MODE RED GREEN BLUE ALPHA DEPTH STENCIL SAMPLES SRGB
 //   session_test context MAJOR MINOR FLAGS GOT-MAJOR GOT-MINOR GOT-PROFILE GOT-FLAGS
 #include <fcntl.h>
@@ -395,6 +395,23 @@ void case_placement() {
     CHECK_EQ(twQuery(TWQ_CONTENT_SCALE), 100);
 }
 
+// The output's scale as the queries tell it: sway's headless output at
+// scale 2 is half its mode in the compositor's coordinates, and the window
+// on it is told 200 (percent); back at 1, 100 again.
+void case_scale() {
+    open_window("tarnwick scale");
+    CHECK_EQ(twQuery(TWQ_CONTENT_SCALE), 100);
+    sway("output HEADLESS-1 scale 2");
+    bool told = pump_until([] { return twQuery(TWQ_CONTENT_SCALE) == 200; }, 2000);
+    int width = twQuery(TWQ_SCREEN_WIDTH), height = twQuery(TWQ_SCREEN_HEIGHT);
+    sway("output HEADLESS-1 scale 1");
+    CHECK_EQ(told, 1);
+    CHECK_EQ(width, 640);
+    CHECK_EQ(height, 512);
+    CHECK_EQ(pump_until([] { return twQuery(TWQ_CONTENT_SCALE) == 100; }, 2000), 1);
+    CHECK_EQ(twQuery(TWQ_SCREEN_WIDTH), 1280);
+}
+
 // The framebuffer a display mode gets, as twQuery tells it: the case's
 // arguments are the mode and the expected red, green, blue, alpha, depth,
 // stencil, samples and sRGB (those the GLX layer gets on the same Mesa).
@@ -716,6 +733,7 @@ int main(int argc, char **argv) {
         {"focus", case_focus},     {"pointer", case_pointer},   {"close", case_close},
         {"no-close", case_no_close}, {"placement", case_placement}, {"control", case_control},
         {"capture", case_capture},   {"rules", case_rules},       {"cursor", case_cursor},
+        {"scale", case_scale},
     };
     if (argc == 11 && strcmp(argv[1], "format") == 0) {
         for (int i = 0; i < 9; ++i) format_args[i] = atoi(argv[i + 2]);

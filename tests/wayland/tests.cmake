@@ -83,7 +83,7 @@ endif()
 # The backend's own cases on the same compositor, one run each.
 add_executable(wayland_session_test ${TW_ROOT}/tests/wayland/session_test.cpp)
 target_link_libraries(wayland_session_test PRIVATE tarnwick tw_internals)
-foreach(case keys layout repeat focus pointer close no-close placement control capture rules cursor)
+foreach(case keys layout repeat focus pointer close no-close placement control capture rules cursor scale)
   add_test(NAME wayland.${case} COMMAND ${TW_ROOT}/tests/wayland/in-session $<TARGET_FILE:wayland_session_test> ${case})
   set_tests_properties(wayland.${case} PROPERTIES
     FIXTURES_REQUIRED e2e-wl RESOURCE_LOCK e2e-wl TIMEOUT 60
