@@ -408,8 +408,8 @@ void case_scale() {
     CHECK_EQ(told, 1);
     CHECK_EQ(width, 640);
     CHECK_EQ(height, 512);
-    CHECK_EQ(pump_until([] { return twQuery(TWQ_CONTENT_SCALE) == 100; }, 2000), 1);
-    CHECK_EQ(twQuery(TWQ_SCREEN_WIDTH), 1280);
+    CHECK_EQ(pump_until([] { return twQuery(TWQ_SCREEN_WIDTH) == 1280; }, 2000), 1);
+    CHECK_EQ(twQuery(TWQ_CONTENT_SCALE), 100);
 }
 
 // The framebuffer a display mode gets, as twQuery tells it: the case's
