@@ -106,9 +106,10 @@ void tw_platform_cursor(int mode) {
     wl_display_flush(p.display);
 }
 
-// The lock lasts until it is given up (persistent): the compositor lifts it
-// while the window is without the focus and puts it back when the focus
-// returns, and the core's letting go of a captured pointer gives it up.
+// The lock lasts until it is given up (persistent): where the compositor
+// lifts it by itself it puts it back by itself. The toolkit gives it up
+// whenever the core lets a captured pointer go (the focus gone, another
+// mode), and when the pointer or the window goes.
 void tw_wl_hold_pointer(bool held) {
     TwWayland &p = tw.wl;
     if (held && !p.locked_pointer && p.pointer_constraints && p.pointer && p.surface) {
