@@ -512,29 +512,6 @@ void case_control() {
     CHECK_EQ(twQuery(TWQ_REFRESH_RATE), 60);
 }
 
-// The size rules against the sizes sway gives the window: each row sets
-// rules on the 400 x 300 window, has sway give it a size (a floating
-// resize, tiling it across the output, or fullscreen, which no rule holds),
-// and names the size the resize callback must hear (none: the size stays). Between rows the rules go and
-// the window is floating at 400 x 300 again.
-struct RulesCase {
-    const char *name;
-    int min_width, min_height, max_width, max_height;
-    int aspect_numerator, aspect_denominator;
-    int resizable;
-    const char *command;  // for the window's criteria
-    int width, height;    // 0, 0: no resize
-};
-const RulesCase rules_cases[] = {
-    {"maximum", 0, 0, 500, 400, 0, 0, 1, "resize set 800 700", 500, 400},
-    {"minimum", 300, 250, 0, 0, 0, 0, 1, "resize set 100 100", 300, 250},
-    {"aspect", 0, 0, 0, 0, 2, 1, 1, "resize set 600 500", 600, 300},
-    {"aspect within limits", 0, 0, 700, 300, 4, 1, 1, "resize set 900 700", 700, 175},
-    {"fixed", 0, 0, 0, 0, 0, 0, 0, "resize set 600 500", 0, 0},
-    {"tiled beyond the maximum", 0, 0, 500, 400, 0, 0, 1, "floating disable", 500, 400},
-    {"fullscreen beyond the maximum", 0, 0, 500, 400, 0, 0, 1, "fullscreen enable", 1280, 1024},
-};
-
 // The connection's own account of the requests sent (libwayland's
 // WAYLAND_DEBUG=client, to standard error, which goes to a file here, kept
 // when the case fails: a sanitizer's report goes there too).
@@ -645,6 +622,30 @@ void case_cursor() {
     }
     wire_end();
 }
+
+// The size rules against the sizes sway gives the window: each row sets
+// rules on the 400 x 300 window, checks what the compositor was told, has
+// sway give the window a size (a floating resize, tiling it across the
+// output, or fullscreen, which no rule holds), and names the size the
+// resize callback must hear (none: the size stays). Between rows the rules
+// go and the window is floating at 400 x 300 again.
+struct RulesCase {
+    const char *name;
+    int min_width, min_height, max_width, max_height;
+    int aspect_numerator, aspect_denominator;
+    int resizable;
+    const char *command;  // for the window's criteria
+    int width, height;    // 0, 0: no resize
+};
+const RulesCase rules_cases[] = {
+    {"maximum", 0, 0, 500, 400, 0, 0, 1, "resize set 800 700", 500, 400},
+    {"minimum", 300, 250, 0, 0, 0, 0, 1, "resize set 100 100", 300, 250},
+    {"aspect", 0, 0, 0, 0, 2, 1, 1, "resize set 600 500", 600, 300},
+    {"aspect within limits", 0, 0, 700, 300, 4, 1, 1, "resize set 900 700", 700, 175},
+    {"fixed", 0, 0, 0, 0, 0, 0, 0, "resize set 600 500", 0, 0},
+    {"tiled beyond the maximum", 0, 0, 500, 400, 0, 0, 1, "floating disable", 500, 400},
+    {"fullscreen beyond the maximum", 0, 0, 500, 400, 0, 0, 1, "fullscreen enable", 1280, 1024},
+};
 
 void case_rules() {
     wire_start();
