@@ -298,7 +298,8 @@ void case_focus() {
 }
 
 // The pointer: enter, hover, a drag, the wheels (120 a notch, up and right
-// positive), the side buttons, and leaving; motion outside is dropped.
+// positive; a distance without notches 12 a unit), the side buttons, and
+// leaving; motion outside is dropped.
 void case_pointer() {
     open_window("tarnwick session");
     twOnEnter(on_enter);
@@ -328,6 +329,8 @@ void case_pointer() {
     input("wheel 5");
     input("wheel 6");
     input("wheel 7");
+    input("scroll 0 10");  // no notches: 12 a unit
+    input("scroll -5 0");
     input("down 8");
     input("up 8");
     input("down 9");
@@ -341,6 +344,7 @@ void case_pointer() {
     EXPECT_EVENTS({
         "enter 1", "hover 10 10", "hover 20 30", "button 0 1 20 30", "drag 25 35", "button 0 0 25 35",
         "wheel 120 25 35", "wheel -120 25 35", "hwheel -120 25 35", "hwheel 120 25 35",
+        "wheel -120 25 35", "hwheel -60 25 35",
         "side 3 1 25 35", "side 3 0 25 35", "side 4 1 25 35", "side 4 0 25 35",
         "button 2 1 25 35", "enter 0",
     });

@@ -8,6 +8,8 @@
 //                        (relative motion; a locked pointer stays put)
 //   down N | up N        button N: 1 left, 2 middle, 3 right, 8 back, 9 forward
 //   wheel N              one notch: 4 up, 5 down, 6 left, 7 right
+//   scroll DX DY         a distance without notches, as a touchpad scrolls
+//                        (positive: right, down)
 //   key KEYS             press and release, KEYS as xdotool's: shift+a, alt+F4
 //   keydown KEYS | keyup KEYS
 //   type TEXT            UTF-8 text, one key each; a character the keymap
@@ -283,6 +285,15 @@ bool run(const std::string &line) {
         int notch = (n == 4 || n == 6) ? -1 : 1;
         zwlr_virtual_pointer_v1_axis_source(pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
         zwlr_virtual_pointer_v1_axis_discrete(pointer, now_ms(), axis, wl_fixed_from_int(15 * notch), notch);
+        zwlr_virtual_pointer_v1_frame(pointer);
+        return true;
+    }
+    if (verb == "scroll") {
+        int dx = 0, dy = 0;
+        if (sscanf(rest.c_str(), "%d %d", &dx, &dy) != 2) return false;
+        zwlr_virtual_pointer_v1_axis_source(pointer, WL_POINTER_AXIS_SOURCE_FINGER);
+        if (dx) zwlr_virtual_pointer_v1_axis(pointer, now_ms(), WL_POINTER_AXIS_HORIZONTAL_SCROLL, wl_fixed_from_int(dx));
+        if (dy) zwlr_virtual_pointer_v1_axis(pointer, now_ms(), WL_POINTER_AXIS_VERTICAL_SCROLL, wl_fixed_from_int(dy));
         zwlr_virtual_pointer_v1_frame(pointer);
         return true;
     }
