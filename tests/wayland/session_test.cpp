@@ -281,7 +281,8 @@ void case_repeat() {
 }
 
 // The focus from the keyboard's enter and leave: another workspace takes
-// it, and a key held then is released at once.
+// it, and a key held then is released at once; a seat that loses its
+// keyboard loses the focus the same way.
 void case_focus() {
     open_window("tarnwick session");
     key_callbacks();
@@ -294,7 +295,13 @@ void case_focus() {
     input("keyup shift");  // the other workspace's: the window hears nothing
     sway("workspace 1");
     pump_until([] { return !events.empty() && events.back() == "focus 1"; });
-    EXPECT_EVENTS({"key 16 phys 0xE1 mods 1", "key up 16 phys 0xE1 mods 0", "focus 0", "focus 1"});
+    // The tool's keyboard goes with it, and the seat with no keyboard left
+    // takes the focus: a key held then is released too.
+    input("keydown b");
+    input_stop();
+    pump_until([] { return !events.empty() && events.back() == "focus 0"; });
+    EXPECT_EVENTS({"key 16 phys 0xE1 mods 1", "key up 16 phys 0xE1 mods 0", "focus 0", "focus 1",
+                   "key 98 phys 0x05 mods 0", "char U+0062", "key up 98 phys 0x05 mods 0", "focus 0"});
 }
 
 // The pointer: enter, hover, a drag, the wheels (120 a notch, up and right
