@@ -281,8 +281,8 @@ void case_repeat() {
 }
 
 // The focus from the keyboard's enter and leave: another workspace takes
-// it, and a key held then is released at once; a seat that loses its
-// keyboard loses the focus the same way.
+// it, and a key held then is released at once; the keyboard going takes
+// the focus the same way.
 void case_focus() {
     open_window("tarnwick session");
     key_callbacks();
@@ -295,8 +295,8 @@ void case_focus() {
     input("keyup shift");  // the other workspace's: the window hears nothing
     sway("workspace 1");
     pump_until([] { return !events.empty() && events.back() == "focus 1"; });
-    // The tool's keyboard goes with it, and the seat with no keyboard left
-    // takes the focus: a key held then is released too.
+    // The tool's keyboard goes with it: sway sends its leave before the
+    // seat loses it (FINDINGS.md x), and a key held then is released too.
     input("keydown b");
     input_stop();
     pump_until([] { return !events.empty() && events.back() == "focus 0"; });
