@@ -20,8 +20,10 @@ void tw_platform_set_title(const char *title) {
 // xdg-shell has a minimum and a maximum (0: no limit) and nothing else: a
 // fixed window's are both its size now, and an aspect ratio is not said to
 // the compositor at all (the core still holds the program's own resizes to
-// it). The limits take effect with the surface's next commit, which the
-// next frame makes.
+// it). A maximum below the minimum is a protocol error (invalid_size), so
+// where the program's limits cross, the maximum told is the minimum, which
+// wins in the core's hold as well. The limits take effect with the
+// surface's next commit, which the next frame makes.
 void tw_platform_size_rules() {
     TwWayland &p = tw.wl;
     if (!p.toplevel) return;
@@ -29,8 +31,10 @@ void tw_platform_size_rules() {
         xdg_toplevel_set_min_size(p.toplevel, p.width, p.height);
         xdg_toplevel_set_max_size(p.toplevel, p.width, p.height);
     } else {
+        auto at_least_min = [](int max, int min) { return max > 0 && max < min ? min : max; };
         xdg_toplevel_set_min_size(p.toplevel, tw.min_width, tw.min_height);
-        xdg_toplevel_set_max_size(p.toplevel, tw.max_width, tw.max_height);
+        xdg_toplevel_set_max_size(p.toplevel, at_least_min(tw.max_width, tw.min_width),
+                                  at_least_min(tw.max_height, tw.min_height));
     }
     wl_display_flush(p.display);
 }

@@ -656,6 +656,7 @@ const RulesCase rules_cases[] = {
     {"fixed", 0, 0, 0, 0, 0, 0, 0, "resize set 600 500", 0, 0},
     {"tiled beyond the maximum", 0, 0, 500, 400, 0, 0, 1, "floating disable", 500, 400},
     {"fullscreen beyond the maximum", 0, 0, 500, 400, 0, 0, 1, "fullscreen enable", 1280, 1024},
+    {"minimum above the maximum", 500, 400, 300, 200, 0, 0, 1, "resize set 800 700", 0, 0},
 };
 
 void case_rules() {
@@ -668,10 +669,14 @@ void case_rules() {
         twSetAspectRatio(c.aspect_numerator, c.aspect_denominator);
         twSetResizable(c.resizable);
         pump_for(100);
-        // What the compositor was told: a fixed window's size as both.
+        // What the compositor was told: a fixed window's size as both, and
+        // never a maximum below the minimum (a protocol error).
         auto pair = [](int a, int b) { return std::to_string(a) + ", " + std::to_string(b); };
+        auto at_least = [](int max, int min) { return max > 0 && max < min ? min : max; };
         std::string min = c.resizable ? pair(c.min_width, c.min_height) : pair(400, 300);
-        std::string max = c.resizable ? pair(c.max_width, c.max_height) : pair(400, 300);
+        std::string max = c.resizable ? pair(at_least(c.max_width, c.min_width),
+                                             at_least(c.max_height, c.min_height))
+                                      : pair(400, 300);
         if (wire_last("set_min_size") != min || wire_last("set_max_size") != max) {
             ++failures;
             printf("rules case \"%s\": told min %s max %s, not %s and %s\n", c.name,
