@@ -77,6 +77,7 @@ struct TwWayland {
     int configure_width = 0;  // the last toplevel configure, applied when its
     int configure_height = 0;  // surface configure comes
     int configure_fullscreen = 0;
+    int configure_maximized = 0;  // its size must be taken as it is
     int configured = 0;  // surface configures applied so far
     int awaited_fullscreen = -1;  // the state a fullscreen request waits for, -1 none
     int answered = 0;  // a configure brought it

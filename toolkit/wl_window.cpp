@@ -152,10 +152,13 @@ static void tw_wl_toplevel_configure(void *, xdg_toplevel *, int32_t width, int3
     p.configure_width = width;
     p.configure_height = height;
     p.configure_fullscreen = 0;
+    p.configure_maximized = 0;
     const uint32_t *state = static_cast<const uint32_t *>(states->data);
     size_t count = states->size / sizeof *state;
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
         if (state[i] == XDG_TOPLEVEL_STATE_FULLSCREEN) p.configure_fullscreen = 1;
+        if (state[i] == XDG_TOPLEVEL_STATE_MAXIMIZED) p.configure_maximized = 1;
+    }
 }
 
 // NOTE: the ack takes effect with the surface's next commit, and sway 1.7
@@ -172,7 +175,7 @@ static void tw_wl_xdg_surface_configure(void *, xdg_surface *surface, uint32_t s
     bool chosen = p.configure_width > 0 && p.configure_height > 0;
     int width = chosen ? p.configure_width : p.wanted_width;
     int height = chosen ? p.configure_height : p.wanted_height;
-    if (chosen && !p.configure_fullscreen) tw_wl_hold_to_rules(&width, &height);
+    if (chosen && !p.configure_fullscreen && !p.configure_maximized) tw_wl_hold_to_rules(&width, &height);
     tw_wl_apply_size(tw_wl_length(width), tw_wl_length(height));
     if (p.egl_window) wl_surface_commit(p.surface);
 }
@@ -184,7 +187,9 @@ static void tw_wl_xdg_surface_configure(void *, xdg_surface *surface, uint32_t s
 // is held to the program's rules before the resize callback hears it, as
 // the Windows backend holds every size a window manager gives a framed
 // window; a fixed window keeps the size it has. Fullscreen is the output's
-// size, whatever the rules, on every backend.
+// size, whatever the rules, on every backend, and a maximised window's size
+// is one xdg-shell says the client must take (a compositor that knows the
+// limits keeps to them there).
 static void tw_wl_hold_to_rules(int *width, int *height) {
     if (!tw.resizable) {
         *width = tw.wl.width;
