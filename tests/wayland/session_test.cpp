@@ -702,38 +702,39 @@ void case_rules() {
     wire_end();
 }
 
-// A captured pointer, locked by the compositor's pointer constraints: a
-// mouse's movement reaches the hover and drag callbacks as distances, and
-// the pointer stays where it was over the window however far the mouse
-// goes (no leave, buttons at the same place, twGetPointer unchanged).
-// Back to normal the lock is gone and the same movement moves the pointer.
+// A captured pointer, locked by the compositor's pointer constraints: asked
+// for while the pointer is outside the window, the lock brings it in (sway
+// puts it at the window's centre: FINDINGS.md x); a mouse's movement then
+// reaches the hover and drag callbacks as distances, and the pointer stays
+// where it is however far the mouse goes (no leave, buttons at the same
+// place, twGetPointer unchanged). Back to normal the lock is gone and the
+// same movement moves the pointer.
 void case_capture() {
     open_window("tarnwick capture");
     twOnEnter(on_enter);
     twOnButton(on_button);
     twOnDrag(on_drag);
     twOnHover(on_hover);
-    int x0 = (1280 - 400) / 2, y0 = (1024 - 300) / 2;
-    char command[64];
     input("move 5 5");
-    snprintf(command, sizeof command, "move %d %d", x0 + 200, y0 + 150);
-    input(command);
-    twSetCursorMode(TW_CURSOR_CAPTURED);
-    pump_for(100);
     events.clear();
+    twSetCursorMode(TW_CURSOR_CAPTURED);
+    pump_until([] { return !events.empty(); }, 1000);
+    int x = -1, y = -1;
+    twGetPointer(&x, &y);
+    CHECK_EQ(x, 200);
+    CHECK_EQ(y, 150);
     input("rmove 30 -20");
     input("rmove 1000 0");  // far beyond the window's right edge
     input("down 1");
     input("rmove -5 7");
     input("up 1");
-    int x = -1, y = -1;
     twGetPointer(&x, &y);
     CHECK_EQ(x, 200);
     CHECK_EQ(y, 150);
     twSetCursorMode(TW_CURSOR_NORMAL);
     pump_for(100);
     input("rmove 10 0");
-    EXPECT_EVENTS({"hover 30 -20", "hover 1000 0", "button 0 1 200 150", "drag -5 7",
+    EXPECT_EVENTS({"enter 1", "hover 30 -20", "hover 1000 0", "button 0 1 200 150", "drag -5 7",
                    "button 0 0 200 150", "hover 210 150"});
 }
 
