@@ -37,11 +37,15 @@ static const xdg_toplevel_listener tw_wl_toplevel_listener = {
 
 static void tw_wl_destroy_window();
 static void tw_wl_hold_to_rules(int *width, int *height);
+// The loop's wait: dispatches what is queued, else reads the display (and
+// the repeat timer) for up to timeout_ms (-1: without limit). The count of
+// events dispatched, 0 when the time ran out.
+static int tw_wl_pump(int timeout_ms);
 
 // The client area is the surface; where it goes on the screen is the
 // compositor's choice, as is whether it frames it (asked for where the
 // decoration manager is offered; without it the window has no frame).
-void tw_platform_open_window(const char *title) {
+void tw_wl_open_window(const char *title) {
     TwWayland &p = tw.wl;
     // Before twInit there is no connection, as there is no window class on
     // Windows, where the same misuse ends with this message.
@@ -101,7 +105,7 @@ void tw_wl_make_toplevel() {
         zxdg_toplevel_decoration_v1_set_mode(p.decoration,
                                              ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
     }
-    tw_platform_size_rules();
+    tw_wl_size_rules();
 }
 
 void tw_wl_drop_toplevel() {
@@ -258,15 +262,16 @@ static void tw_wl_surface_leave(void *, wl_surface *, wl_output *) {
     tw_event_iconified(1);
 }
 
-// Nothing of the toolkit runs while the display is read, so every event read
-// is dispatched; events that a callback's quit leaves undispatched in the
-// queue are those the X11 backend would not yet have retrieved.
-void tw_platform_wait_event() {
+// Nothing of the toolkit runs while the display is read, but one read may
+// bring several events: once a callback among them destroyed the window or
+// quit, the input handlers deliver nothing more of it (tw_retrieval_live),
+// as the X11 backend would not yet have retrieved it.
+void tw_wl_wait_event() {
     while (tw.wl.surface && tw_wl_pump(-1) == 0) {
     }
 }
 
-bool tw_platform_poll_event() {
+bool tw_wl_poll_event() {
     if (!tw.wl.surface) return false;
     return tw_wl_pump(0) > 0;
 }
@@ -308,7 +313,7 @@ static int tw_wl_read(wl_event_queue *queue, int timeout_ms) {
     return fired;
 }
 
-int tw_wl_pump(int timeout_ms) {
+static int tw_wl_pump(int timeout_ms) {
     TwWayland &p = tw.wl;
     int handled = tw_wl_dispatch_queued();
     if (handled > 0) return handled;
@@ -344,20 +349,18 @@ void tw_wl_pump_window(const int *done, int bound_ms) {
 
 // A withdrawn surface takes no buffer until its initial commit is configured
 // again (xdg-shell); its frames go nowhere, as a hidden X window's do.
-int tw_platform_swap_buffers() {
+int tw_wl_swap_buffers() {
     if (!tw.wl.surface || tw.wl.withdrawn) return 0;
     return tw_egl_swap_buffers();
 }
 
-TwGLProc tw_platform_get_proc(const char *name) { return tw_egl_get_proc(name); }
-
-int tw_platform_swap_interval(int interval) {
+int tw_wl_swap_interval(int interval) {
     if (!tw.wl.surface) return 0;
     return tw_egl_swap_interval(interval);
 }
 
 // A window on no output reads 0 by 0, as a minimised one on Windows.
-void tw_client_size(int *width, int *height) {
+void tw_wl_client_size(int *width, int *height) {
     TwWayland &p = tw.wl;
     bool shown = p.surface && !p.hidden;
     *width = shown ? p.width : 0;
@@ -365,4 +368,4 @@ void tw_client_size(int *width, int *height) {
 }
 
 // Wayland tells a client nothing of where its window is on the screen.
-void tw_window_pos(int *x, int *y) { *x = *y = 0; }
+void tw_wl_window_pos(int *x, int *y) { *x = *y = 0; }

@@ -1,5 +1,5 @@
-// The display connection, the screen, the clock, the process services and
-// the trapping of X errors.
+// The display connection, the screen, the backend's clock and the
+// trapping of X errors.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xresource.h>
@@ -7,17 +7,17 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <time.h>
-#include <unistd.h>
 
 #include "internal.h"
 
-static Atom tw_atom(const char *name) { return XInternAtom(tw.x11.display, name, False); }
+static Atom tw_x11_atom(const char *name) { return XInternAtom(tw.x11.display, name, False); }
+static int tw_x11_error_handler(Display *display, XErrorEvent *error);
 static int tw_x11_io_error_handler(Display *display);
 
-void tw_platform_init() {
+bool tw_x11_connect() {
     TwX11 &p = tw.x11;
     p.display = XOpenDisplay(nullptr);
-    if (!p.display) tw_fatal("Failed to open X display\n");
+    if (!p.display) return false;
     // NOTE: Xlib's default error handler prints "X Error of failed request"
     // and ends the process (status 1) for any request the server refuses:
     // twFullscreen before twOpenWindow did so with BadWindow, where Windows'
@@ -30,16 +30,16 @@ void tw_platform_init() {
     p.screen = DefaultScreen(p.display);
     p.root = RootWindow(p.display, p.screen);
 
-    p.wm_protocols = tw_atom("WM_PROTOCOLS");
-    p.wm_delete_window = tw_atom("WM_DELETE_WINDOW");
-    p.net_wm_name = tw_atom("_NET_WM_NAME");
-    p.utf8_string = tw_atom("UTF8_STRING");
-    p.net_wm_state = tw_atom("_NET_WM_STATE");
-    p.net_wm_state_fullscreen = tw_atom("_NET_WM_STATE_FULLSCREEN");
-    p.net_wm_state_above = tw_atom("_NET_WM_STATE_ABOVE");
-    p.net_supporting_wm_check = tw_atom("_NET_SUPPORTING_WM_CHECK");
-    p.net_frame_extents = tw_atom("_NET_FRAME_EXTENTS");
-    p.wm_state = tw_atom("WM_STATE");
+    p.wm_protocols = tw_x11_atom("WM_PROTOCOLS");
+    p.wm_delete_window = tw_x11_atom("WM_DELETE_WINDOW");
+    p.net_wm_name = tw_x11_atom("_NET_WM_NAME");
+    p.utf8_string = tw_x11_atom("UTF8_STRING");
+    p.net_wm_state = tw_x11_atom("_NET_WM_STATE");
+    p.net_wm_state_fullscreen = tw_x11_atom("_NET_WM_STATE_FULLSCREEN");
+    p.net_wm_state_above = tw_x11_atom("_NET_WM_STATE_ABOVE");
+    p.net_supporting_wm_check = tw_x11_atom("_NET_SUPPORTING_WM_CHECK");
+    p.net_frame_extents = tw_x11_atom("_NET_FRAME_EXTENTS");
+    p.wm_state = tw_x11_atom("WM_STATE");
 
     // NOTE: by default X reports a held key as release-press pairs, where
     // Windows sends repeated presses and one release. Detectable auto-repeat
@@ -48,11 +48,12 @@ void tw_platform_init() {
     // keeps the pairs.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(p.display, True, &supported);
+    return true;
 }
 
 // The screen, not the whole root of a multi-monitor desktop: without a
 // display there is no screen to report.
-void tw_screen_size(int *width, int *height) {
+void tw_x11_screen_size(int *width, int *height) {
     Display *d = tw.x11.display;
     *width = d ? DisplayWidth(d, tw.x11.screen) : 0;
     *height = d ? DisplayHeight(d, tw.x11.screen) : 0;
@@ -71,7 +72,7 @@ static int tw_x11_io_error_handler(Display *) { tw_fatal("Lost the connection to
 // of 96 dpi. Without a display, or a screen that reports no size, 100.
 static double tw_x11_resource_dpi();
 
-int tw_platform_content_scale() {
+int tw_x11_content_scale() {
     Display *d = tw.x11.display;
     if (!d) return 100;
     double dpi = tw_x11_resource_dpi();
@@ -101,24 +102,6 @@ static double tw_x11_resource_dpi() {
     return dpi;
 }
 
-// Truncated to 32 bits like the Windows timer, so that the clock's modulo
-// arithmetic is the same on both.
-unsigned int tw_platform_ticks_ms() {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    unsigned long long ms = static_cast<unsigned long long>(now.tv_sec) * 1000u +
-                            static_cast<unsigned long long>(now.tv_nsec) / 1000000u;
-    return static_cast<unsigned int>(ms);
-}
-
-unsigned long long tw_platform_counter(unsigned long long *frequency) {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    *frequency = 1000000000ull;
-    return static_cast<unsigned long long>(now.tv_sec) * 1000000000ull +
-           static_cast<unsigned long long>(now.tv_nsec);
-}
-
 long long tw_x11_now_ms() {
     timespec now = {};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -137,16 +120,9 @@ bool tw_x11_wait_readable(long long deadline_ms) {
     }
 }
 
-int tw_write(int descriptor, const void *bytes, int length) {
-    ssize_t written = write(descriptor == 1 ? 1 : 2, bytes, static_cast<size_t>(length));
-    return written < 0 ? -1 : static_cast<int>(written);
-}
-
-void tw_exit(int status) { _exit(status); }
-
 // Xlib calls its error handler with no user data, so the code goes into the
 // record. Outside a trap nothing reads it.
-int tw_x11_error_handler(Display *, XErrorEvent *error) {
+static int tw_x11_error_handler(Display *, XErrorEvent *error) {
     if (tw.x11.error_code == 0) tw.x11.error_code = error->error_code;
     return 0;
 }

@@ -22,3 +22,9 @@ set_tests_properties(both.x.down PROPERTIES FIXTURES_CLEANUP both-x)
 add_test(NAME select COMMAND bash ${TW_ROOT}/tests/wayland/select.sh $<TARGET_FILE:tarnwick-demo>)
 set_tests_properties(select PROPERTIES FIXTURES_REQUIRED "both-wl;both-x" RESOURCE_LOCK "both-wl;both-x"
   TIMEOUT 300 ENVIRONMENT "TW_SOURCE=${TW_ROOT};TW_WL_DIR=${wl_dir};TW_X_DIR=${x_dir}")
+
+# Before twInit: the operations of the table that makes the choice.
+add_executable(unchosen_test ${TW_ROOT}/tests/wayland/unchosen_test.cpp)
+target_link_libraries(unchosen_test PRIVATE tarnwick tw_internals)
+add_test(NAME both.unchosen COMMAND unchosen_test)
+set_tests_properties(both.unchosen PROPERTIES ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=")

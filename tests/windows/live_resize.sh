@@ -140,8 +140,15 @@ d=$(held_title_drag "tarnwick test" demo 1024 768) && echo "demo: $d pixels diff
 xdotool key space
 sleep 1
 # The program's own command line starts with its path (explorer's and
-# start.exe's name it further on).
-pid=$(pgrep -f '^[^ ]*tarnwick-demo[.]exe' | head -1)
+# start.exe's name it further on), this build's: other builds' demos may be
+# running beside it (a rest measured on one of them failed).
+pid=
+for candidate in $(pgrep -f '^[^ ]*tarnwick-demo[.]exe'); do
+    if [[ $(tr "\0" " " </proc/"$candidate"/cmdline 2>/dev/null) == "$TW_DEMO"* ]]; then
+        pid=$candidate
+        break
+    fi
+done
 # utime + stime, and the context switches, summed over the threads.
 cpu() { for t in /proc/"$pid"/task/*/stat; do sed 's/.*) //' "$t"; done | awk '{s += $12 + $13} END {print s}'; }
 wakeups() { cat /proc/"$pid"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s}'; }
