@@ -14,8 +14,8 @@
 
 // NOTE: a size of 0 or below is refused by wl_egl_window_create and makes
 // no buffer, and the largest buffer Mesa's llvmpipe allocates is 16384
-// pixels a side; a configured size counts as 1 at least and a compositor's
-// request beyond the largest is held to it.
+// pixels a side; every length the window takes is held to 1 to 16384 (a
+// compositor's configure more tightly, tw_wl_configured_length).
 static int tw_wl_length(int length) {
     return length < 1 ? 1 : length > 16384 ? 16384 : length;
 }
@@ -37,6 +37,7 @@ static const xdg_toplevel_listener tw_wl_toplevel_listener = {
 
 static void tw_wl_destroy_window();
 static void tw_wl_hold_to_rules(int *width, int *height);
+static int tw_wl_configured_length(int length, int wanted, long long screens);
 // The loop's wait: dispatches what is queued, else reads the display (and
 // the repeat timer) for up to timeout_ms (-1: without limit). The count of
 // events dispatched, 0 when the time ran out.
@@ -176,12 +177,30 @@ static void tw_wl_xdg_surface_configure(void *, xdg_surface *surface, uint32_t s
     xdg_surface_ack_configure(surface, serial);
     ++p.configured;
     if (p.configure_fullscreen == p.awaited_fullscreen) p.answered = 1;
-    bool chosen = p.configure_width > 0 && p.configure_height > 0;
-    int width = chosen ? p.configure_width : p.wanted_width;
-    int height = chosen ? p.configure_height : p.wanted_height;
+    // Summed wide: the modes are the compositor's to state, INT_MAX too.
+    long long screens_width = 0, screens_height = 0;
+    for (int i = 0; i < p.output_count; ++i) {
+        screens_width += p.outputs[i].width / p.outputs[i].scale;
+        screens_height += p.outputs[i].height / p.outputs[i].scale;
+    }
+    int width = tw_wl_configured_length(p.configure_width, p.wanted_width, screens_width);
+    int height = tw_wl_configured_length(p.configure_height, p.wanted_height, screens_height);
+    bool chosen = p.configure_width > 0 || p.configure_height > 0;
     if (chosen && !p.configure_fullscreen && !p.configure_maximized) tw_wl_hold_to_rules(&width, &height);
     tw_wl_apply_size(tw_wl_length(width), tw_wl_length(height));
     if (p.egl_window) wl_surface_commit(p.surface);
+}
+
+// A length of 0 is the client's to choose, and so is a negative one, which
+// has no meaning. Beyond that a compositor is believed up to what the
+// screens hold side by side (`screens`, the sum of the outputs' lengths) or
+// the size the program asked for, whichever is more: a window past both
+// cannot be seen whole, and its buffers are the client's memory.
+static int tw_wl_configured_length(int length, int wanted, long long screens) {
+    if (length <= 0) return wanted;
+    int most = screens > wanted ? tw_wl_length(screens > 16384 ? 16384 : static_cast<int>(screens))
+                                : wanted;
+    return length > most ? most : length;
 }
 
 // The compositor is told the limits, but xdg-shell makes its size a
@@ -203,9 +222,12 @@ static void tw_wl_hold_to_rules(int *width, int *height) {
     }
 }
 
-// The buffer takes the size with the next swap, which commits it.
+// The buffer takes the size with the next swap, which commits it. Wayland
+// sends nothing like X's expose: a window of a new size is to be drawn
+// again, else the compositor shows the old buffer at the old size.
 void tw_wl_apply_size(int width, int height) {
     TwWayland &p = tw.wl;
+    if (width != p.width || height != p.height) tw_event_paint();
     p.width = width;
     p.height = height;
     if (p.egl_window) wl_egl_window_resize(p.egl_window, width, height, 0, 0);
