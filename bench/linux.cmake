@@ -22,5 +22,11 @@ target_link_libraries(scene_fps PRIVATE tarnwick)
 add_executable(pixelwait ${TW_ROOT}/bench/pixelwait.c)
 target_link_libraries(pixelwait PRIVATE ${CMAKE_DL_LIBS})
 
-add_library(swapcount MODULE ${TW_ROOT}/bench/swapcount/swapcount.c)
+# In the build with both backends it counts both window systems' swaps: each
+# file's counter maps the same file, so their adds land in one count.
+set(tw_swapcount_sources ${TW_ROOT}/bench/swapcount/swapcount.c)
+if(TW_BACKEND STREQUAL "LINUX")
+  list(APPEND tw_swapcount_sources ${TW_ROOT}/bench/swapcount/egl_swapcount.c)
+endif()
+add_library(swapcount MODULE ${tw_swapcount_sources})
 target_link_libraries(swapcount PRIVATE ${CMAKE_DL_LIBS})

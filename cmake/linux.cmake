@@ -1,6 +1,8 @@
-# The native Linux build: the neutral core with the X11/GLX backend, the
-# shapes and the demo against the distribution's Xlib and GL, installed like
-# the Windows build; and the backend's tests on real X servers.
+# The X11-only Linux build (the linux-asan preset's; the linux preset builds
+# both Linux backends, linux_both.cmake): the neutral core with the X11/GLX
+# backend, the shapes and the demo against the distribution's Xlib and GL,
+# installed like the Windows build; and the backend's tests on real X
+# servers.
 set(TW_ROOT ${PROJECT_SOURCE_DIR})
 
 set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES} ${TW_KEYMAP_SOURCES} ${TW_POSIX_SOURCES})

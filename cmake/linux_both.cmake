@@ -1,9 +1,9 @@
-# One Linux build with both window systems: the neutral core, the X11/GLX
-# and the Wayland/EGL backends, the POSIX process services they share, and
-# linux_platform.cpp, which chooses one in twInit; the core's calls go
-# through the chosen backend's table (toolkit/platform.h). The backends'
-# files are the single-backend builds' own, unchanged: each names its
-# operations with its own prefix.
+# One Linux build with both window systems (the linux preset's): the neutral
+# core, the X11/GLX and the Wayland/EGL backends, the POSIX process services
+# they share, and linux_platform.cpp, which chooses one in twInit; the
+# core's calls go through the chosen backend's table (toolkit/platform.h).
+# The backends' files are the single-backend builds' own, unchanged: each
+# names its operations with its own prefix.
 #
 # Both libraries are linked (not loaded with dlopen): the protocol glue of
 # the Wayland side is bound to libwayland-client's functions and interface
@@ -30,9 +30,28 @@ if(NOT TW_BUILD_TESTS)
   return()
 endif()
 
+# The tests of both single-backend builds, each backend's on its own kind
+# of server: the X11 programs forced onto private X servers
+# (tests/x11/session), the end-to-end scripts on an X server with no
+# compositor offered and on a private sway, where twInit chooses unforced;
+# the Wayland backend's own cases; the choice itself; and the oracle
+# between the two backends of this one program.
+find_package(X11 REQUIRED)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
+
 tw_header_check()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 include(${TW_ROOT}/tests/core/core.cmake)
+
+include(${TW_ROOT}/tests/x11/tests.cmake)
+add_test(NAME keysym_table.current COMMAND sh -c
+  "'${TW_ROOT}/tools/keysym-table/make' | diff -u '${TW_ROOT}/toolkit/keysym_ucs.inc' -")
+
 include(${TW_ROOT}/tests/e2e/probe/probe.cmake)
 include(${TW_ROOT}/tests/wayland/select.cmake)
+include(${TW_ROOT}/tests/e2e/native.cmake)
+include(${TW_ROOT}/tests/wayland/tests.cmake)
+
+include(${TW_ROOT}/bench/linux.cmake OPTIONAL)

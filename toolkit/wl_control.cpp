@@ -6,6 +6,7 @@
 #include <wayland-client.h>
 
 #include "internal.h"
+#include "pointer-constraints-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 void tw_wl_set_title(const char *title) {
@@ -19,8 +20,10 @@ void tw_wl_set_title(const char *title) {
 // xdg-shell has a minimum and a maximum (0: no limit) and nothing else: a
 // fixed window's are both its size now, and an aspect ratio is not said to
 // the compositor at all (the core still holds the program's own resizes to
-// it). The limits take effect with the surface's next commit, which the
-// next frame makes.
+// it). A maximum below the minimum is a protocol error (invalid_size), so
+// where the program's limits cross, the maximum told is the minimum, which
+// wins in the core's hold as well. The limits take effect with the
+// surface's next commit, which the next frame makes.
 void tw_wl_size_rules() {
     TwWayland &p = tw.wl;
     if (!p.toplevel) return;
@@ -28,8 +31,10 @@ void tw_wl_size_rules() {
         xdg_toplevel_set_min_size(p.toplevel, p.width, p.height);
         xdg_toplevel_set_max_size(p.toplevel, p.width, p.height);
     } else {
+        auto at_least_min = [](int max, int min) { return max > 0 && max < min ? min : max; };
         xdg_toplevel_set_min_size(p.toplevel, tw.min_width, tw.min_height);
-        xdg_toplevel_set_max_size(p.toplevel, tw.max_width, tw.max_height);
+        xdg_toplevel_set_max_size(p.toplevel, at_least_min(tw.max_width, tw.min_width),
+                                  at_least_min(tw.max_height, tw.min_height));
     }
     wl_display_flush(p.display);
 }
@@ -80,12 +85,14 @@ void tw_wl_pointer(int *x, int *y) {
 }
 
 // A surface's cursor is set at each enter, with that enter's serial; a null
-// one hides it. Hidden and captured both hide it. Captured cannot hold the
-// pointer in the window without the pointer-constraints protocol, which this
-// backend does not speak: the pointer still leaves, and while it is over
-// the window its motion reaches the callbacks as distances
-// (wl_input.cpp). Back to normal, the compositor's own cursor returns at
-// the next enter: the backend has no cursor image of its own to set.
+// one hides it. Hidden and captured both hide it. A captured pointer is
+// also locked where the compositor offers pointer constraints: it stays
+// where it is over the window while the window has the focus (the
+// compositor decides when the lock holds), and its movement comes as
+// relative motion (wl_input.cpp). Without them the pointer still leaves,
+// and while it is over the window its motion reaches the callbacks as
+// distances. Back to normal, the compositor's own cursor returns at the
+// next enter: the backend has no cursor image of its own to set.
 void tw_wl_cursor_entered() {
     TwWayland &p = tw.wl;
     if (p.pointer && tw_cursor_effective() != TW_CURSOR_NORMAL)
@@ -94,9 +101,29 @@ void tw_wl_cursor_entered() {
 
 void tw_wl_cursor(int mode) {
     TwWayland &p = tw.wl;
-    if (!p.pointer || !p.pointer_serial || !tw.pointer_inside || mode == TW_CURSOR_NORMAL) return;
+    tw_wl_hold_pointer(mode == TW_CURSOR_CAPTURED);
+    if (!p.pointer || !p.pointer_serial || !tw.pointer_inside || mode == TW_CURSOR_NORMAL) {
+        wl_display_flush(p.display);
+        return;
+    }
     wl_pointer_set_cursor(p.pointer, p.pointer_serial, nullptr, 0, 0);
     wl_display_flush(p.display);
+}
+
+// The lock lasts until it is given up (persistent): where the compositor
+// lifts it by itself it puts it back by itself. The toolkit gives it up
+// whenever the core lets a captured pointer go (the focus gone, another
+// mode), and when the pointer or the window goes.
+void tw_wl_hold_pointer(bool held) {
+    TwWayland &p = tw.wl;
+    if (held && !p.locked_pointer && p.pointer_constraints && p.pointer && p.surface) {
+        p.locked_pointer = zwp_pointer_constraints_v1_lock_pointer(
+            p.pointer_constraints, p.surface, p.pointer, nullptr,
+            ZWP_POINTER_CONSTRAINTS_V1_LIFETIME_PERSISTENT);
+    } else if (!held && p.locked_pointer) {
+        zwp_locked_pointer_v1_destroy(p.locked_pointer);
+        p.locked_pointer = nullptr;
+    }
 }
 
 // The first output's current mode, as tw_wl_screen_size reads it: the rate

@@ -1,5 +1,6 @@
 // The connection, the globals of its registry (the compositor, the shell,
-// the decoration manager, the seat, the outputs), the screen and its scale.
+// the decoration manager, the pointer's constraints and relative motion,
+// the seat, the outputs), the screen and its scale.
 #include <string.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "internal.h"
+#include "pointer-constraints-unstable-v1-client-protocol.h"
+#include "relative-pointer-unstable-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -106,6 +109,14 @@ static void tw_wl_global(void *, wl_registry *registry, uint32_t name, const cha
                !p.decoration_manager) {
         p.decoration_manager = static_cast<zxdg_decoration_manager_v1 *>(
             bind(&zxdg_decoration_manager_v1_interface, 1));
+    } else if (strcmp(interface, zwp_pointer_constraints_v1_interface.name) == 0 &&
+               !p.pointer_constraints) {
+        p.pointer_constraints = static_cast<zwp_pointer_constraints_v1 *>(
+            bind(&zwp_pointer_constraints_v1_interface, 1));
+    } else if (strcmp(interface, zwp_relative_pointer_manager_v1_interface.name) == 0 &&
+               !p.relative_manager) {
+        p.relative_manager = static_cast<zwp_relative_pointer_manager_v1 *>(
+            bind(&zwp_relative_pointer_manager_v1_interface, 1));
     } else if (strcmp(interface, wl_seat_interface.name) == 0 && !p.seat) {
         // Version 8 tells the wheel in 120ths of a notch; 5 to 7 in notches.
         p.seat_version = tw_wl_version(version, 8);

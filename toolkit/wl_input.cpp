@@ -12,12 +12,14 @@
 
 #include "internal.h"
 #include "keysyms.h"
+#include "relative-pointer-unstable-v1-client-protocol.h"
 
 // The listeners are defined after their handlers, at the end; declared
 // here in an unnamed namespace, which keeps them to this file.
 namespace {
 extern const wl_keyboard_listener tw_wl_keyboard_listener;
 extern const wl_pointer_listener tw_wl_pointer_listener;
+extern const zwp_relative_pointer_v1_listener tw_wl_relative_listener;
 }  // namespace
 
 // NOTE: the seat of a compositor has no devices until one is plugged in,
@@ -42,7 +44,16 @@ void tw_wl_seat_capabilities(uint32_t capabilities) {
     if (pointer && !p.pointer) {
         p.pointer = wl_seat_get_pointer(p.seat);
         wl_pointer_add_listener(p.pointer, &tw_wl_pointer_listener, nullptr);
+        if (p.relative_manager) {
+            p.relative_pointer =
+                zwp_relative_pointer_manager_v1_get_relative_pointer(p.relative_manager, p.pointer);
+            zwp_relative_pointer_v1_add_listener(p.relative_pointer, &tw_wl_relative_listener, nullptr);
+        }
+        tw_wl_hold_pointer(tw_cursor_effective() == TW_CURSOR_CAPTURED);
     } else if (!pointer && p.pointer) {
+        tw_wl_hold_pointer(false);
+        if (p.relative_pointer) zwp_relative_pointer_v1_destroy(p.relative_pointer);
+        p.relative_pointer = nullptr;
         if (p.seat_version >= 3) wl_pointer_release(p.pointer);
         else wl_pointer_destroy(p.pointer);
         p.pointer = nullptr;
@@ -326,16 +337,18 @@ static void tw_wl_pointer_leave(void *, wl_pointer *, uint32_t, wl_surface *) { 
 // pointer's motion and the release outside it (an implicit grab, as X's);
 // Windows, without SetCapture, sends neither. Events outside the client
 // area are dropped to behave the same.
-// A captured pointer's motion is the distance from the last place told:
-// without the pointer-constraints protocol it is not held in the window,
-// so it comes only while the pointer is over it (see wl_control.cpp).
+// A captured pointer's movement comes as relative motion where the
+// compositor offers it; without, it is the distance from the last place
+// told, which comes only while the pointer is over the window (see
+// wl_control.cpp).
 static void tw_wl_pointer_motion(void *, wl_pointer *, uint32_t, wl_fixed_t x, wl_fixed_t y) {
     TwWayland &p = tw.wl;
     int last_x = p.pointer_x, last_y = p.pointer_y;
     tw_wl_pointer_at(x, y);
-    if (tw_cursor_effective() == TW_CURSOR_CAPTURED && tw_retrieval_live() &&
-        (p.pointer_x != last_x || p.pointer_y != last_y)) {
-        tw_event_relative_motion(p.buttons_held != 0, p.pointer_x - last_x, p.pointer_y - last_y);
+    if (tw_cursor_effective() == TW_CURSOR_CAPTURED) {
+        if (!p.relative_pointer && tw_retrieval_live() &&
+            (p.pointer_x != last_x || p.pointer_y != last_y))
+            tw_event_relative_motion(p.buttons_held != 0, p.pointer_x - last_x, p.pointer_y - last_y);
         return;
     }
     if (!tw_retrieval_live() || !tw_wl_inside(p.pointer_x, p.pointer_y)) return;
@@ -405,4 +418,19 @@ const wl_pointer_listener tw_wl_pointer_listener = {
     tw_wl_pointer_enter, tw_wl_pointer_leave, tw_wl_pointer_motion, tw_wl_pointer_button,
     tw_wl_pointer_axis, tw_wl_pointer_frame, tw_wl_pointer_axis_source, tw_wl_pointer_axis_stop,
     tw_wl_pointer_axis_discrete, tw_wl_pointer_axis_value120};
+}  // namespace
+
+// The device's own movement, before the compositor's acceleration, as
+// X11's raw motion gives it (whole units, the fraction dropped); it comes
+// whether or not the pointer is locked, and only a captured pointer's
+// callbacks hear it.
+static void tw_wl_relative_motion(void *, zwp_relative_pointer_v1 *, uint32_t, uint32_t, wl_fixed_t,
+                                  wl_fixed_t, wl_fixed_t dx_unaccel, wl_fixed_t dy_unaccel) {
+    if (!tw_retrieval_live() || tw_cursor_effective() != TW_CURSOR_CAPTURED) return;
+    tw_event_relative_motion(tw.wl.buttons_held != 0, wl_fixed_to_int(dx_unaccel),
+                             wl_fixed_to_int(dy_unaccel));
+}
+
+namespace {
+const zwp_relative_pointer_v1_listener tw_wl_relative_listener = {tw_wl_relative_motion};
 }  // namespace

@@ -25,6 +25,10 @@ struct xdg_surface;
 struct xdg_toplevel;
 struct zxdg_decoration_manager_v1;
 struct zxdg_toplevel_decoration_v1;
+struct zwp_pointer_constraints_v1;
+struct zwp_locked_pointer_v1;
+struct zwp_relative_pointer_manager_v1;
+struct zwp_relative_pointer_v1;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -51,6 +55,8 @@ struct TwWayland {
     wl_compositor *compositor = nullptr;
     xdg_wm_base *wm_base = nullptr;
     zxdg_decoration_manager_v1 *decoration_manager = nullptr;  // null: no server-side frames
+    zwp_pointer_constraints_v1 *pointer_constraints = nullptr;  // null: a pointer cannot be held
+    zwp_relative_pointer_manager_v1 *relative_manager = nullptr;  // null: no relative motion
     wl_seat *seat = nullptr;
     uint32_t seat_name = 0;
     uint32_t seat_version = 0;
@@ -73,6 +79,7 @@ struct TwWayland {
     int configure_width = 0;  // the last toplevel configure, applied when its
     int configure_height = 0;  // surface configure comes
     int configure_fullscreen = 0;
+    int configure_maximized = 0;  // its size must be taken as it is
     int configured = 0;  // surface configures applied so far
     int awaited_fullscreen = -1;  // the state a fullscreen request waits for, -1 none
     int answered = 0;  // a configure brought it
@@ -97,6 +104,8 @@ struct TwWayland {
     int pointer_x = 0;  // the pointer in surface coordinates, as last told
     int pointer_y = 0;
     uint32_t pointer_serial = 0;  // of the last enter, which wl_pointer.set_cursor names
+    zwp_relative_pointer_v1 *relative_pointer = nullptr;  // the pointer's, where offered
+    zwp_locked_pointer_v1 *locked_pointer = nullptr;  // asked for while captured
     int buttons_held = 0;  // bits 0..2: left, middle, right
     int wheel[2] = {};  // per axis: 120 a notch, gathered for the pointer frame
     int wheel_discrete[2] = {};  // the frame brought notches (they win over the distance)
@@ -126,6 +135,9 @@ void tw_wl_stop_repeat();
 
 // Control (wl_control.cpp).
 void tw_wl_cursor_entered();  // the pointer came in: the cursor mode's image applies again
+// The pointer's lock for the cursor mode now: asked for while captured,
+// given up otherwise and when the pointer goes.
+void tw_wl_hold_pointer(bool held);
 
 // The platform operations (platform.h), and the backend's table of them.
 // connect: the connection and the globals; false when no compositor answers.

@@ -36,6 +36,7 @@ static const xdg_toplevel_listener tw_wl_toplevel_listener = {
     tw_wl_toplevel_capabilities};
 
 static void tw_wl_destroy_window();
+static void tw_wl_hold_to_rules(int *width, int *height);
 static int tw_wl_configured_length(int length, int wanted, long long screens);
 // The loop's wait: dispatches what is queued, else reads the display (and
 // the repeat timer) for up to timeout_ms (-1: without limit). The count of
@@ -156,10 +157,13 @@ static void tw_wl_toplevel_configure(void *, xdg_toplevel *, int32_t width, int3
     p.configure_width = width;
     p.configure_height = height;
     p.configure_fullscreen = 0;
+    p.configure_maximized = 0;
     const uint32_t *state = static_cast<const uint32_t *>(states->data);
     size_t count = states->size / sizeof *state;
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
         if (state[i] == XDG_TOPLEVEL_STATE_FULLSCREEN) p.configure_fullscreen = 1;
+        if (state[i] == XDG_TOPLEVEL_STATE_MAXIMIZED) p.configure_maximized = 1;
+    }
 }
 
 // NOTE: the ack takes effect with the surface's next commit, and sway 1.7
@@ -179,8 +183,11 @@ static void tw_wl_xdg_surface_configure(void *, xdg_surface *surface, uint32_t s
         screens_width += p.outputs[i].width / p.outputs[i].scale;
         screens_height += p.outputs[i].height / p.outputs[i].scale;
     }
-    tw_wl_apply_size(tw_wl_configured_length(p.configure_width, p.wanted_width, screens_width),
-                     tw_wl_configured_length(p.configure_height, p.wanted_height, screens_height));
+    int width = tw_wl_configured_length(p.configure_width, p.wanted_width, screens_width);
+    int height = tw_wl_configured_length(p.configure_height, p.wanted_height, screens_height);
+    bool chosen = p.configure_width > 0 || p.configure_height > 0;
+    if (chosen && !p.configure_fullscreen && !p.configure_maximized) tw_wl_hold_to_rules(&width, &height);
+    tw_wl_apply_size(tw_wl_length(width), tw_wl_length(height));
     if (p.egl_window) wl_surface_commit(p.surface);
 }
 
@@ -194,6 +201,25 @@ static int tw_wl_configured_length(int length, int wanted, long long screens) {
     int most = screens > wanted ? tw_wl_length(screens > 16384 ? 16384 : static_cast<int>(screens))
                                 : wanted;
     return length > most ? most : length;
+}
+
+// The compositor is told the limits, but xdg-shell makes its size a
+// suggestion it may send whatever they say (a tiling layout, a maximised
+// window, or a compositor that ignores them, as sway 1.7's `resize set`
+// does: wayland.rules), and it has no aspect ratio at all. A size it sends
+// is held to the program's rules before the resize callback hears it, as
+// the Windows backend holds every size a window manager gives a framed
+// window; a fixed window keeps the size it has. Fullscreen is the output's
+// size, whatever the rules, on every backend, and a maximised window's size
+// is one xdg-shell says the client must take (a compositor that knows the
+// limits keeps to them there).
+static void tw_wl_hold_to_rules(int *width, int *height) {
+    if (!tw.resizable) {
+        *width = tw.wl.width;
+        *height = tw.wl.height;
+    } else if (tw_size_rules_set()) {
+        tw_size_rules_clamp(width, height);
+    }
 }
 
 // The buffer takes the size with the next swap, which commits it. Wayland
@@ -219,6 +245,7 @@ static void tw_wl_toplevel_close(void *, xdg_toplevel *) {
 static void tw_wl_destroy_window() {
     TwWayland &p = tw.wl;
     tw_wl_stop_repeat();
+    tw_wl_hold_pointer(false);
     tw_egl_release_context();
     if (p.egl_window) wl_egl_window_destroy(p.egl_window);
     tw_wl_drop_toplevel();

@@ -36,6 +36,14 @@ set -euo pipefail
 # shellcheck disable=SC1091
 source "$TW_WINE_DIR/env"
 backend=${TW_BACKEND:-WIN32}
+# The Linux build with both backends runs on the window system TW_BACKEND
+# names, forced there, unless the caller set TW_PLATFORM itself (empty:
+# twInit chooses, as that build's own end-to-end runs have it); the
+# single-backend builds ignore it.
+case $backend in
+X11) export TW_PLATFORM=${TW_PLATFORM-x11} ;;
+WAYLAND) export TW_PLATFORM=${TW_PLATFORM-wayland} ;;
+esac
 
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/tw-e2e-$(basename "$0" .sh).XXXXXX")
 count_swaps=${count_swaps:-0}
@@ -193,8 +201,9 @@ WIN32)
     ;;
 X11 | WAYLAND)
     # The swap counter built beside the native demo: bench/linux.cmake's for
-    # glXSwapBuffers, the Wayland build's (bench/swapcount/egl_swapcount.c)
-    # for eglSwapBuffers.
+    # glXSwapBuffers (and eglSwapBuffers too in the build with both
+    # backends), the Wayland build's (bench/swapcount/egl_swapcount.c) for
+    # eglSwapBuffers.
     swapcount_library=${TW_BUILD:-$(dirname "$TW_DEMO")}/libswapcount.so
     if ((count_swaps)) && [[ ! -f $swapcount_library ]]; then
         fail "$swapcount_library is missing (built by the native build)"

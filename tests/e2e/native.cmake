@@ -11,6 +11,11 @@ file(GLOB TW_E2E_TESTS CONFIGURE_DEPENDS ${TW_ROOT}/tests/e2e/*.sh)
 
 set(tw_e2e_environment
   TW_BACKEND=X11 TW_DEMO=$<TARGET_FILE:tarnwick-demo> TW_SOURCE=${TW_ROOT} TW_BUILD=${CMAKE_BINARY_DIR})
+# The build with both backends is not forced: with no compositor named and
+# no runtime directory to find one in, twInit chooses X11 itself.
+if(TW_BACKEND STREQUAL "LINUX")
+  list(APPEND tw_e2e_environment TW_PLATFORM= WAYLAND_DISPLAY= XDG_RUNTIME_DIR=)
+endif()
 foreach(kind e2e e2e-wm)
   set(dir ${CMAKE_BINARY_DIR}/${kind}-x)
   add_test(NAME ${kind}.x.up COMMAND ${TW_ROOT}/tools/wine-up --x-only ${dir})

@@ -16,7 +16,7 @@ set -euo pipefail
 [[ $# -eq 2 ]] || { echo "usage: wayland.sh X11-DEMO WAYLAND-DEMO" >&2; exit 2; }
 declare -A demo=([X11]=$1 [WAYLAND]=$2) session=([X11]=$TW_X_DIR [WAYLAND]=$TW_WL_DIR)
 for program in "${demo[@]}"; do
-    [[ -f $program ]] || { echo "FAIL: $program is missing (both the linux and the wayland presets' builds are needed)" >&2; exit 1; }
+    [[ -f $program ]] || { echo "FAIL: $program is missing (the X11 and the Wayland builds are needed)" >&2; exit 1; }
 done
 
 out=${TW_ORACLE_OUT:-$(mktemp -d "${TMPDIR:-/tmp}/tw-oracle-wayland.XXXXXX")}

@@ -2,7 +2,7 @@
 // named by the environment), driven through tools/wl-input (TW_WL_INPUT)
 // and swaymsg. One case per run: the program's argument names it, and its
 // exit status is the number of failed checks.
-//   session_test keys|layout|repeat|focus|pointer|close|no-close|placement|control
+//   session_test keys|layout|repeat|focus|pointer|close|no-close|placement|control|capture|rules|cursor|scale
 //   session_test format MODE RED GREEN BLUE ALPHA DEPTH STENCIL SAMPLES SRGB
 //   session_test context MAJOR MINOR FLAGS GOT-MAJOR GOT-MINOR GOT-PROFILE GOT-FLAGS
 #include <fcntl.h>
@@ -281,7 +281,8 @@ void case_repeat() {
 }
 
 // The focus from the keyboard's enter and leave: another workspace takes
-// it, and a key held then is released at once.
+// it, and a key held then is released at once; the keyboard going takes
+// the focus the same way.
 void case_focus() {
     open_window("tarnwick session");
     key_callbacks();
@@ -294,11 +295,18 @@ void case_focus() {
     input("keyup shift");  // the other workspace's: the window hears nothing
     sway("workspace 1");
     pump_until([] { return !events.empty() && events.back() == "focus 1"; });
-    EXPECT_EVENTS({"key 16 phys 0xE1 mods 1", "key up 16 phys 0xE1 mods 0", "focus 0", "focus 1"});
+    // The tool's keyboard goes with it: sway sends its leave before the
+    // seat loses it (FINDINGS.md x), and a key held then is released too.
+    input("keydown b");
+    input_stop();
+    pump_until([] { return !events.empty() && events.back() == "focus 0"; });
+    EXPECT_EVENTS({"key 16 phys 0xE1 mods 1", "key up 16 phys 0xE1 mods 0", "focus 0", "focus 1",
+                   "key 98 phys 0x05 mods 0", "char U+0062", "key up 98 phys 0x05 mods 0", "focus 0"});
 }
 
 // The pointer: enter, hover, a drag, the wheels (120 a notch, up and right
-// positive), the side buttons, and leaving; motion outside is dropped.
+// positive; a distance without notches 12 a unit), the side buttons, and
+// leaving; motion outside is dropped.
 void case_pointer() {
     open_window("tarnwick session");
     twOnEnter(on_enter);
@@ -328,6 +336,8 @@ void case_pointer() {
     input("wheel 5");
     input("wheel 6");
     input("wheel 7");
+    input("scroll 0 10");  // no notches: 12 a unit
+    input("scroll -5 0");
     input("down 8");
     input("up 8");
     input("down 9");
@@ -335,9 +345,13 @@ void case_pointer() {
     input("down 3");
     move(-50, 35);  // held outside: neither motion nor the release
     input("up 3");
+    // The leave follows the release; on a loaded machine later than the
+    // tool's answer.
+    pump_until([] { return !events.empty() && events.back() == "enter 0"; }, 1000);
     EXPECT_EVENTS({
         "enter 1", "hover 10 10", "hover 20 30", "button 0 1 20 30", "drag 25 35", "button 0 0 25 35",
         "wheel 120 25 35", "wheel -120 25 35", "hwheel -120 25 35", "hwheel 120 25 35",
+        "wheel -120 25 35", "hwheel -60 25 35",
         "side 3 1 25 35", "side 3 0 25 35", "side 4 1 25 35", "side 4 0 25 35",
         "button 2 1 25 35", "enter 0",
     });
@@ -389,6 +403,23 @@ void case_placement() {
     CHECK_EQ(twQuery(TWQ_WIN_X), 0);
     CHECK_EQ(twQuery(TWQ_WIN_Y), 0);
     CHECK_EQ(twQuery(TWQ_SCREEN_WIDTH), 1280);
+    CHECK_EQ(twQuery(TWQ_CONTENT_SCALE), 100);
+}
+
+// The output's scale as the queries tell it: sway's headless output at
+// scale 2 is half its mode in the compositor's coordinates, and the window
+// on it is told 200 (percent); back at 1, 100 again.
+void case_scale() {
+    open_window("tarnwick scale");
+    CHECK_EQ(twQuery(TWQ_CONTENT_SCALE), 100);
+    sway("output HEADLESS-1 scale 2");
+    bool told = pump_until([] { return twQuery(TWQ_CONTENT_SCALE) == 200; }, 2000);
+    int width = twQuery(TWQ_SCREEN_WIDTH), height = twQuery(TWQ_SCREEN_HEIGHT);
+    sway("output HEADLESS-1 scale 1");
+    CHECK_EQ(told, 1);
+    CHECK_EQ(width, 640);
+    CHECK_EQ(height, 512);
+    CHECK_EQ(pump_until([] { return twQuery(TWQ_SCREEN_WIDTH) == 1280; }, 2000), 1);
     CHECK_EQ(twQuery(TWQ_CONTENT_SCALE), 100);
 }
 
@@ -492,6 +523,221 @@ void case_control() {
     CHECK_EQ(twQuery(TWQ_REFRESH_RATE), 60);
 }
 
+// The connection's own account of the requests sent (libwayland's
+// WAYLAND_DEBUG=client, to standard error, which goes to a file here, kept
+// when the case fails: a sanitizer's report goes there too).
+char wire_path[] = "/tmp/tw-session-wire.XXXXXX";
+void wire_start() {
+    int fd = mkstemp(wire_path);
+    if (fd < 0) exit(100);
+    printf("standard error goes to %s\n", wire_path);
+    dup2(fd, 2);
+    close(fd);
+    setenv("WAYLAND_DEBUG", "client", 1);
+}
+
+void wire_end() {
+    if (failures == 0) unlink(wire_path);
+}
+
+// The arguments of the last request of this name, "" when none was sent.
+std::string wire_last(const char *request) {
+    fflush(stderr);
+    std::string text, last;
+    FILE *in = fopen(wire_path, "r");
+    if (!in) return last;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, got);
+    fclose(in);
+    std::string name = std::string(".") + request + "(";
+    size_t at = text.rfind(name);
+    if (at == std::string::npos) return last;
+    at += name.size();
+    return text.substr(at, text.find(')', at) - at);
+}
+
+// Requests sent whose line holds `what` (and `also`, where given).
+int wire_count(const char *what, const char *also = "") {
+    fflush(stderr);
+    FILE *in = fopen(wire_path, "r");
+    if (!in) return 0;
+    int count = 0;
+    char line[1024];
+    while (fgets(line, sizeof line, in))
+        if (strstr(line, " -> ") && strstr(line, what) && strstr(line, also)) ++count;
+    fclose(in);
+    return count;
+}
+
+// The cursor's modes as the compositor is asked for them, step by step: a
+// hidden cursor is no image (set_cursor with none) at once and at each
+// enter, normal asks nothing (the compositor's own comes back at the
+// enter), captured hides it and asks for the pointer's lock, which is
+// given up when the focus goes, asked again when it comes back, and given
+// up when the mode is normal again. Each step names the requests it must
+// have sent: cursor images, locks, locks given up.
+void case_cursor() {
+    wire_start();
+    open_window("tarnwick cursor");
+    unsetenv("WAYLAND_DEBUG");
+    twOnFocus(on_focus);
+    int x0 = (1280 - 400) / 2, y0 = (1024 - 300) / 2;
+    char inside[64];
+    snprintf(inside, sizeof inside, "move %d %d", x0 + 200, y0 + 150);
+    auto counts = [] {
+        return std::vector<int>{wire_count("wl_pointer@", ".set_cursor("), wire_count(".lock_pointer("),
+                                wire_count("zwp_locked_pointer_v1@", ".destroy(")};
+    };
+    struct Step {
+        const char *name;
+        void (*act)(const char *inside);
+        int images, locks, unlocks;
+    };
+    const Step steps[] = {
+        {"in, normal", [](const char *in) { input("move 5 5"); input(in); }, 0, 0, 0},
+        {"hidden", [](const char *) { twSetCursorMode(TW_CURSOR_HIDDEN); }, 1, 0, 0},
+        {"hidden, out and in", [](const char *in) { input("move 5 5"); input(in); }, 1, 0, 0},
+        {"normal", [](const char *) { twSetCursorMode(TW_CURSOR_NORMAL); }, 0, 0, 0},
+        {"normal, out and in", [](const char *in) { input("move 5 5"); input(in); }, 0, 0, 0},
+        {"captured", [](const char *) { twSetCursorMode(TW_CURSOR_CAPTURED); }, 1, 1, 0},
+        {"captured, focus away",
+         [](const char *) {
+             sway("workspace 2");
+             pump_until([] { return !events.empty() && events.back() == "focus 0"; });
+         },
+         0, 0, 1},
+        {"captured, focus back",
+         [](const char *) {
+             sway("workspace 1");
+             pump_until([] { return !events.empty() && events.back() == "focus 1"; });
+         },
+         -1, 1, 0},
+        {"normal again", [](const char *) { twSetCursorMode(TW_CURSOR_NORMAL); }, 0, 0, 1},
+    };
+    input("key b");  // the keyboard, for the focus
+    pump_for(100);
+    std::vector<int> before = counts();
+    for (const Step &step : steps) {
+        step.act(inside);
+        pump_for(100);
+        std::vector<int> after = counts();
+        int images = after[0] - before[0], locks = after[1] - before[1], unlocks = after[2] - before[2];
+        // -1: any number of images (the enters the workspace switch brings).
+        if ((step.images >= 0 && images != step.images) || locks != step.locks || unlocks != step.unlocks) {
+            ++failures;
+            printf("cursor step \"%s\": %d images, %d locks, %d given up; wanted %d, %d, %d\n", step.name,
+                   images, locks, unlocks, step.images, step.locks, step.unlocks);
+        }
+        before = after;
+    }
+    wire_end();
+}
+
+// The size rules against the sizes sway gives the window: each row sets
+// rules on the 400 x 300 window, checks what the compositor was told, has
+// sway give the window a size (a floating resize, tiling it across the
+// output, or fullscreen, which no rule holds), and names the size the
+// resize callback must hear (none: the size stays). Between rows the rules
+// go and the window is floating at 400 x 300 again.
+struct RulesCase {
+    const char *name;
+    int min_width, min_height, max_width, max_height;
+    int aspect_numerator, aspect_denominator;
+    int resizable;
+    const char *command;  // for the window's criteria
+    int width, height;    // 0, 0: no resize
+};
+const RulesCase rules_cases[] = {
+    {"maximum", 0, 0, 500, 400, 0, 0, 1, "resize set 800 700", 500, 400},
+    {"minimum", 300, 250, 0, 0, 0, 0, 1, "resize set 100 100", 300, 250},
+    {"aspect", 0, 0, 0, 0, 2, 1, 1, "resize set 600 500", 600, 300},
+    {"aspect within limits", 0, 0, 700, 300, 4, 1, 1, "resize set 900 700", 700, 175},
+    {"fixed", 0, 0, 0, 0, 0, 0, 0, "resize set 600 500", 0, 0},
+    {"tiled beyond the maximum", 0, 0, 500, 400, 0, 0, 1, "floating disable", 500, 400},
+    {"fullscreen beyond the maximum", 0, 0, 500, 400, 0, 0, 1, "fullscreen enable", 1280, 1024},
+    {"minimum above the maximum", 500, 400, 300, 200, 0, 0, 1, "resize set 800 700", 0, 0},
+};
+
+void case_rules() {
+    wire_start();
+    open_window("tarnwick rules");
+    unsetenv("WAYLAND_DEBUG");
+    twOnResize(on_resize);
+    for (const RulesCase &c : rules_cases) {
+        twSetSizeLimits(c.min_width, c.min_height, c.max_width, c.max_height);
+        twSetAspectRatio(c.aspect_numerator, c.aspect_denominator);
+        twSetResizable(c.resizable);
+        pump_for(100);
+        // What the compositor was told: a fixed window's size as both, and
+        // never a maximum below the minimum (a protocol error).
+        auto pair = [](int a, int b) { return std::to_string(a) + ", " + std::to_string(b); };
+        auto at_least = [](int max, int min) { return max > 0 && max < min ? min : max; };
+        std::string min = c.resizable ? pair(c.min_width, c.min_height) : pair(400, 300);
+        std::string max = c.resizable ? pair(at_least(c.max_width, c.min_width),
+                                             at_least(c.max_height, c.min_height))
+                                      : pair(400, 300);
+        if (wire_last("set_min_size") != min || wire_last("set_max_size") != max) {
+            ++failures;
+            printf("rules case \"%s\": told min %s max %s, not %s and %s\n", c.name,
+                   wire_last("set_min_size").c_str(), wire_last("set_max_size").c_str(), min.c_str(),
+                   max.c_str());
+        }
+        events.clear();
+        sway((std::string("[title=\"^tarnwick rules$\"] ") + c.command).c_str());
+        pump_until([] { return !events.empty(); }, 500);
+        pump_for(100);
+        std::vector<std::string> want;
+        if (c.width) want.push_back("resize " + std::to_string(c.width) + " " + std::to_string(c.height));
+        if (events != want) printf("rules case \"%s\":\n", c.name);
+        EXPECT_EVENTS(want);
+        twSetResizable(1);
+        twSetSizeLimits(0, 0, 0, 0);
+        twSetAspectRatio(0, 0);
+        CHECK_EQ(wire_last("set_min_size") == "0, 0" && wire_last("set_max_size") == "0, 0", 1);
+        sway("[title=\"^tarnwick rules$\"] fullscreen disable, floating enable, resize set 400 300");
+        pump_until([] { return tw.win_width == 400 && tw.win_height == 300; }, 1000);
+        CHECK_EQ(tw.win_width * 10000 + tw.win_height, 400 * 10000 + 300);
+    }
+    wire_end();
+}
+
+// A captured pointer, locked by the compositor's pointer constraints: asked
+// for while the pointer is outside the window, the lock brings it in (sway
+// puts it at the window's centre: FINDINGS.md x); a mouse's movement then
+// reaches the hover and drag callbacks as distances, and the pointer stays
+// where it is however far the mouse goes (no leave, buttons at the same
+// place, twGetPointer unchanged). Back to normal the lock is gone and the
+// same movement moves the pointer.
+void case_capture() {
+    open_window("tarnwick capture");
+    twOnEnter(on_enter);
+    twOnButton(on_button);
+    twOnDrag(on_drag);
+    twOnHover(on_hover);
+    input("move 5 5");
+    events.clear();
+    twSetCursorMode(TW_CURSOR_CAPTURED);
+    pump_until([] { return !events.empty(); }, 1000);
+    int x = -1, y = -1;
+    twGetPointer(&x, &y);
+    CHECK_EQ(x, 200);
+    CHECK_EQ(y, 150);
+    input("rmove 30 -20");
+    input("rmove 1000 0");  // far beyond the window's right edge
+    input("down 1");
+    input("rmove -5 7");
+    input("up 1");
+    twGetPointer(&x, &y);
+    CHECK_EQ(x, 200);
+    CHECK_EQ(y, 150);
+    twSetCursorMode(TW_CURSOR_NORMAL);
+    pump_for(100);
+    input("rmove 10 0");
+    EXPECT_EVENTS({"enter 1", "hover 30 -20", "hover 1000 0", "button 0 1 200 150", "drag -5 7",
+                   "button 0 0 200 150", "hover 210 150"});
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -504,6 +750,8 @@ int main(int argc, char **argv) {
         {"keys", case_keys},       {"layout", case_layout},     {"repeat", case_repeat},
         {"focus", case_focus},     {"pointer", case_pointer},   {"close", case_close},
         {"no-close", case_no_close}, {"placement", case_placement}, {"control", case_control},
+        {"capture", case_capture},   {"rules", case_rules},       {"cursor", case_cursor},
+        {"scale", case_scale},
     };
     if (argc == 11 && strcmp(argv[1], "format") == 0) {
         for (int i = 0; i < 9; ++i) format_args[i] = atoi(argv[i + 2]);

@@ -1,5 +1,9 @@
 # The test tools for a Wayland session: wl-input, keys and the pointer
-# through the compositor's virtual-input protocols.
+# through the compositor's virtual-input protocols. Included once by each
+# file that needs it.
+if(TARGET wl-input)
+  return()
+endif()
 set(TW_PROTOCOL_TOOL_SOURCES)
 tw_wayland_protocol(virtual-keyboard-unstable-v1 TW_PROTOCOL_TOOL_SOURCES)
 tw_wayland_protocol(wlr-virtual-pointer-unstable-v1 TW_PROTOCOL_TOOL_SOURCES)

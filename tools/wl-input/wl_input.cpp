@@ -4,8 +4,12 @@
 // once the compositor has handled it (or "error: ..." without ending).
 //
 //   move X Y             the pointer to (X, Y) of the output layout
+//   rmove DX DY          the pointer moved by (DX, DY), as a mouse moves it
+//                        (relative motion; a locked pointer stays put)
 //   down N | up N        button N: 1 left, 2 middle, 3 right, 8 back, 9 forward
 //   wheel N              one notch: 4 up, 5 down, 6 left, 7 right
+//   scroll DX DY         a distance without notches, as a touchpad scrolls
+//                        (positive: right, down)
 //   key KEYS             press and release, KEYS as xdotool's: shift+a, alt+F4
 //   keydown KEYS | keyup KEYS
 //   type TEXT            UTF-8 text, one key each; a character the keymap
@@ -258,6 +262,13 @@ bool run(const std::string &line) {
         zwlr_virtual_pointer_v1_frame(pointer);
         return true;
     }
+    if (verb == "rmove") {
+        int dx = 0, dy = 0;
+        if (sscanf(rest.c_str(), "%d %d", &dx, &dy) != 2) return false;
+        zwlr_virtual_pointer_v1_motion(pointer, now_ms(), wl_fixed_from_int(dx), wl_fixed_from_int(dy));
+        zwlr_virtual_pointer_v1_frame(pointer);
+        return true;
+    }
     if (verb == "down" || verb == "up") {
         uint32_t b = button_code(atoi(rest.c_str()));
         if (!b) return false;
@@ -274,6 +285,15 @@ bool run(const std::string &line) {
         int notch = (n == 4 || n == 6) ? -1 : 1;
         zwlr_virtual_pointer_v1_axis_source(pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
         zwlr_virtual_pointer_v1_axis_discrete(pointer, now_ms(), axis, wl_fixed_from_int(15 * notch), notch);
+        zwlr_virtual_pointer_v1_frame(pointer);
+        return true;
+    }
+    if (verb == "scroll") {
+        int dx = 0, dy = 0;
+        if (sscanf(rest.c_str(), "%d %d", &dx, &dy) != 2) return false;
+        zwlr_virtual_pointer_v1_axis_source(pointer, WL_POINTER_AXIS_SOURCE_FINGER);
+        if (dx) zwlr_virtual_pointer_v1_axis(pointer, now_ms(), WL_POINTER_AXIS_HORIZONTAL_SCROLL, wl_fixed_from_int(dx));
+        if (dy) zwlr_virtual_pointer_v1_axis(pointer, now_ms(), WL_POINTER_AXIS_VERTICAL_SCROLL, wl_fixed_from_int(dy));
         zwlr_virtual_pointer_v1_frame(pointer);
         return true;
     }
