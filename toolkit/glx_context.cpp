@@ -2,6 +2,7 @@
 // where the server has them, the classic visual choice otherwise; the
 // context asked for through GLX_ARB_create_context; GL function loading and
 // the swap interval.
+#include <stdio.h>
 #include <string.h>
 
 #include "internal.h"
@@ -15,6 +16,7 @@ enum {
 };
 
 static bool tw_glx_has_extension(const char *name);
+static bool tw_glx_has_configs();
 static GLXFBConfig tw_glx_choose_config(int mode, bool srgb_known);
 static void tw_glx_read_config(bool srgb_known);
 static void tw_glx_choose_classic_visual(int mode);
@@ -23,8 +25,7 @@ static void tw_glx_choose_classic_visual(int mode);
 // framebuffer fields, or ends the process.
 void tw_glx_choose(int mode) {
     TwX11 &p = tw.x11;
-    int major = 0, minor = 0;
-    if (!glXQueryVersion(p.display, &major, &minor) || (major == 1 && minor < 3)) {
+    if (!tw_glx_has_configs()) {
         tw_glx_choose_classic_visual(mode);
         return;
     }
@@ -35,6 +36,20 @@ void tw_glx_choose(int mode) {
     p.visual = glXGetVisualFromFBConfig(p.display, p.fbconfig);
     if (!p.visual) tw_fatal("Failed to find suitable pixel format\n");
     tw_glx_read_config(srgb_known);
+}
+
+// GLX 1.3 configurations, by the library's own version rather than
+// glXQueryVersion, whose answer from the server costs a round trip before
+// the first frame. The library speaks for the server here: Mesa builds its
+// configurations from what the server reported when it set the connection
+// up (its visuals where the server is older than 1.3), so its configuration
+// calls work against any server it connected to. A version that cannot be
+// read counts as older.
+static bool tw_glx_has_configs() {
+    const char *version = glXGetClientString(tw.x11.display, GLX_VERSION);
+    int major = 0, minor = 0;
+    if (!version || sscanf(version, "%d.%d", &major, &minor) != 2) return false;
+    return major > 1 || (major == 1 && minor >= 3);
 }
 
 // The extensions that both the client library and the server have, the
@@ -236,6 +251,7 @@ void tw_glx_release_context() {
 int tw_platform_swap_buffers() {
     if (!tw.x11.window) return 0;
     glXSwapBuffers(tw.x11.display, tw.x11.window);
+    tw_x11_ready_input();  // x11_input.cpp: once the first frame is out
     return 1;
 }
 
