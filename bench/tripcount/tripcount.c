@@ -16,7 +16,11 @@
  *
  * The first visible frame ends when the program's first glXSwapBuffers
  * returns: the round trips of that swap are in, nothing after it is. The
- * count is then written to PATH as "round-trips N\n", and with TW_TRIP_EXIT
+ * count is then written to PATH as "round-trips N\n", followed by
+ * "first-swap-us T\n", the microseconds from this library's loading (before
+ * the program's main) to that return: what the program itself spends before
+ * its first frame, without the process's start; and "wait-us W\n", the
+ * microseconds of it spent in the counted waits. With TW_TRIP_EXIT
  * set the process ends there (status 0), so that a program that prints
  * nothing of its own (the demo) can be counted without being driven.
  *
@@ -36,6 +40,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 typedef struct xcb_connection_t xcb_connection_t;
@@ -55,6 +60,17 @@ typedef void (*SwapFn)(Display *, GLXDrawable);
 static unsigned long tripcount_count;
 static int tripcount_done;  /* the first swap has returned */
 static __thread int tripcount_depth;
+static long long tripcount_loaded_us;
+static long long tripcount_wait_us;  /* in the counted waits, all threads */
+static __thread long long tripcount_wait_from;
+
+static long long tripcount_now_us(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (long long)t.tv_sec * 1000000 + t.tv_nsec / 1000;
+}
+
+__attribute__((constructor)) static void tripcount_load(void) { tripcount_loaded_us = tripcount_now_us(); }
 
 static void *tripcount_real(const char *name) {
     void *real = dlsym(RTLD_NEXT, name);
@@ -69,11 +85,20 @@ static void *tripcount_real(const char *name) {
 static void tripcount_enter(void) {
     if (tripcount_depth++ != 0 || __atomic_load_n(&tripcount_done, __ATOMIC_RELAXED)) return;
     unsigned long n = __atomic_add_fetch(&tripcount_count, 1, __ATOMIC_RELAXED);
-    if (!getenv("TW_TRIP_TRACE")) return;
-    void *frames[12];
-    int depth = backtrace(frames, 12);
-    fprintf(stderr, "round trip %lu:\n", n);
-    backtrace_symbols_fd(frames + 2, depth - 2, 2);
+    if (getenv("TW_TRIP_TRACE")) {
+        void *frames[12];
+        int depth = backtrace(frames, 12);
+        fprintf(stderr, "round trip %lu:\n", n);
+        backtrace_symbols_fd(frames + 2, depth - 2, 2);
+    }
+    tripcount_wait_from = tripcount_now_us();
+}
+
+/* Out of it: the outermost wait's time counts, the trace's writing excluded. */
+static void tripcount_leave(void) {
+    if (--tripcount_depth != 0 || !tripcount_wait_from) return;
+    __atomic_add_fetch(&tripcount_wait_us, tripcount_now_us() - tripcount_wait_from, __ATOMIC_RELAXED);
+    tripcount_wait_from = 0;
 }
 
 void *xcb_wait_for_reply(xcb_connection_t *c, unsigned int request, xcb_generic_error_t **e) {
@@ -81,7 +106,7 @@ void *xcb_wait_for_reply(xcb_connection_t *c, unsigned int request, xcb_generic_
     if (!real) real = (WaitFn)tripcount_real("xcb_wait_for_reply");
     tripcount_enter();
     void *reply = real(c, request, e);
-    --tripcount_depth;
+    tripcount_leave();
     return reply;
 }
 
@@ -90,7 +115,7 @@ void *xcb_wait_for_reply64(xcb_connection_t *c, uint64_t request, xcb_generic_er
     if (!real) real = (Wait64Fn)tripcount_real("xcb_wait_for_reply64");
     tripcount_enter();
     void *reply = real(c, request, e);
-    --tripcount_depth;
+    tripcount_leave();
     return reply;
 }
 
@@ -99,7 +124,7 @@ xcb_generic_error_t *xcb_request_check(xcb_connection_t *c, xcb_void_cookie_t co
     if (!real) real = (CheckFn)tripcount_real("xcb_request_check");
     tripcount_enter();
     xcb_generic_error_t *error = real(c, cookie);
-    --tripcount_depth;
+    tripcount_leave();
     return error;
 }
 
@@ -108,7 +133,7 @@ int _XReply(Display *d, void *reply, int extra, int discard) {
     if (!real) real = (XReplyFn)tripcount_real("_XReply");
     tripcount_enter();
     int status = real(d, reply, extra, discard);
-    --tripcount_depth;
+    tripcount_leave();
     return status;
 }
 
@@ -117,11 +142,13 @@ void glXSwapBuffers(Display *display, GLXDrawable drawable) {
     if (!real) real = (SwapFn)tripcount_real("glXSwapBuffers");
     real(display, drawable);
     if (__atomic_exchange_n(&tripcount_done, 1, __ATOMIC_RELAXED)) return;
+    long long spent = tripcount_now_us() - tripcount_loaded_us;
     const char *path = getenv("TW_TRIP_FILE");
     if (path) {
-        char line[64];
-        int n = snprintf(line, sizeof line, "round-trips %lu\n",
-                         __atomic_load_n(&tripcount_count, __ATOMIC_RELAXED));
+        char line[128];
+        int n = snprintf(line, sizeof line, "round-trips %lu\nfirst-swap-us %lld\nwait-us %lld\n",
+                         __atomic_load_n(&tripcount_count, __ATOMIC_RELAXED), spent,
+                         __atomic_load_n(&tripcount_wait_us, __ATOMIC_RELAXED));
         int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
             if (write(fd, line, (size_t)n) != n) fprintf(stderr, "tripcount: cannot write %s\n", path);
