@@ -38,18 +38,22 @@ void tw_glx_choose(int mode) {
     tw_glx_read_config(srgb_known);
 }
 
-// GLX 1.3 configurations, by the library's own version rather than
-// glXQueryVersion, whose answer from the server costs a round trip before
-// the first frame. The library speaks for the server here: Mesa builds its
-// configurations from what the server reported when it set the connection
-// up (its visuals where the server is older than 1.3), so its configuration
-// calls work against any server it connected to. A version that cannot be
-// read counts as older.
+// GLX 1.3 configurations on both sides, found without glXQueryVersion,
+// whose question to the server costs a round trip before the first frame:
+// the library's version is its own to tell, and the library fetched the
+// server's configurations when it set the connection up, which a server
+// older than 1.3 (without the SGIX ones either) has none of. A version that
+// cannot be read counts as older.
 static bool tw_glx_has_configs() {
-    const char *version = glXGetClientString(tw.x11.display, GLX_VERSION);
+    TwX11 &p = tw.x11;
+    const char *version = glXGetClientString(p.display, GLX_VERSION);
     int major = 0, minor = 0;
     if (!version || sscanf(version, "%d.%d", &major, &minor) != 2) return false;
-    return major > 1 || (major == 1 && minor >= 3);
+    if (major == 1 && minor < 3) return false;
+    int count = 0;
+    GLXFBConfig *configs = glXGetFBConfigs(p.display, p.screen, &count);
+    if (configs) XFree(configs);
+    return count > 0;
 }
 
 // The extensions that both the client library and the server have, the
