@@ -13,10 +13,14 @@ lib=$1
 dir=$(mktemp -d /tmp/tarnwick-trips.XXXXXX)
 trap 'rm -rf "$dir"' EXIT
 
+# A sanitizer build's runtime wants to be loaded first; the counter before it
+# is harmless (it allocates nothing), so the check of the order is off.
 trips() {
     rm -f "$dir/trips"
-    LD_PRELOAD=$lib TW_TRIP_FILE=$dir/trips TW_TRIP_EXIT=1 timeout 30 "$1" </dev/null >/dev/null 2>"$dir/err" || true
-    awk '/^round-trips/ { print $2 }' "$dir/trips" 2>/dev/null
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
+        LD_PRELOAD=$lib TW_TRIP_FILE=$dir/trips TW_TRIP_EXIT=1 timeout 30 "$1" </dev/null >/dev/null 2>"$dir/err" || true
+    [[ -s $dir/trips ]] && awk '/^round-trips/ { print $2 }' "$dir/trips"
+    return 0
 }
 
 failed=0
