@@ -12,3 +12,26 @@ target_link_libraries(clearswap PRIVATE tarnwick)
 # The swap counter of the end-to-end sessions (count_swaps) and the oracle.
 add_library(swapcount MODULE ${TW_ROOT}/bench/swapcount/egl_swapcount.c)
 target_link_libraries(swapcount PRIVATE ${CMAKE_DL_LIBS})
+
+# The Wayland scene floor: the demo's first frame with the demo's GL calls
+# and the shapes, in wl_floor's window, without the toolkit.
+add_executable(wl_scene_floor ${TW_ROOT}/bench/wl_scene_floor/wl_scene_floor.cpp
+  $<TARGET_OBJECTS:tarnwick_shapes> ${TW_WAYLAND_PROTOCOL_SOURCES})
+target_include_directories(wl_scene_floor PRIVATE ${tw_protocol_out} ${PROJECT_BINARY_DIR}/include)
+target_link_libraries(wl_scene_floor PRIVATE OpenGL EGL wayland-client wayland-egl)
+
+# bench/pixelwait for the compositor: one pixel of the output read through
+# wlroots' screen copy (the interface's first version, kept beside it).
+set(tw_screencopy_xml ${TW_ROOT}/bench/wl_pixelwait/wlr-screencopy-unstable-v1.xml)
+set(tw_screencopy_header ${tw_protocol_out}/wlr-screencopy-unstable-v1-client-protocol.h)
+set(tw_screencopy_code ${tw_protocol_out}/wlr-screencopy-unstable-v1-protocol.c)
+add_custom_command(OUTPUT ${tw_screencopy_header}
+  COMMAND ${TW_WAYLAND_SCANNER} client-header ${tw_screencopy_xml} ${tw_screencopy_header}
+  DEPENDS ${tw_screencopy_xml} VERBATIM)
+add_custom_command(OUTPUT ${tw_screencopy_code}
+  COMMAND ${TW_WAYLAND_SCANNER} private-code ${tw_screencopy_xml} ${tw_screencopy_code}
+  DEPENDS ${tw_screencopy_xml} VERBATIM)
+add_executable(wl_pixelwait ${TW_ROOT}/bench/wl_pixelwait/wl_pixelwait.c ${tw_screencopy_header}
+  ${tw_screencopy_code})
+target_include_directories(wl_pixelwait PRIVATE ${tw_protocol_out})
+target_link_libraries(wl_pixelwait PRIVATE wayland-client)

@@ -27,5 +27,9 @@ target_link_libraries(tarnwick_tests PRIVATE tw_demo GTest::gtest GTest::gtest_m
 gtest_discover_tests(tarnwick_tests DISCOVERY_TIMEOUT 60)
 include(${CMAKE_SOURCE_DIR}/tests/core/core.cmake)
 
+# The window files reach WGL, GLX and EGL only through their context layers.
+add_test(NAME layers.context_calls COMMAND sh ${PROJECT_SOURCE_DIR}/tests/layers/context_calls.sh
+  ${PROJECT_SOURCE_DIR}/toolkit)
+
 include(${PROJECT_SOURCE_DIR}/bench/bench.cmake OPTIONAL)
 include(${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz.cmake OPTIONAL)

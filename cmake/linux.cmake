@@ -3,7 +3,7 @@
 # the Windows build; and the backend's tests on real X servers.
 set(TW_ROOT ${PROJECT_SOURCE_DIR})
 
-set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES} ${TW_KEYMAP_SOURCES})
+set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES} ${TW_KEYMAP_SOURCES} ${TW_POSIX_SOURCES})
 # Plain library names, so that the package files and tarnwick.pc name them
 # as a user's own link line would (libGL is the distribution's dispatcher;
 # libXi is XInput2, for a captured pointer's raw motion).

@@ -1,13 +1,9 @@
 # One Linux build with both window systems: the neutral core, the X11/GLX
-# and the Wayland/EGL backends, and linux_platform.cpp, which chooses one in
-# twInit and passes the core's platform operations to it through a table.
-#
-# Each backend's files define the core's operation names themselves, as
-# their single-backend builds need. Here each file's definitions get its
-# backend's prefix (tw_platform_init becomes tw_x11_platform_init or
-# tw_wl_platform_init, tw_client_size tw_x11_platform_client_size...), so
-# the two sets can be linked side by side under the table; the X11 files
-# keep the process services, the same POSIX calls for both.
+# and the Wayland/EGL backends, the POSIX process services they share, and
+# linux_platform.cpp, which chooses one in twInit; the core's calls go
+# through the chosen backend's table (toolkit/platform.h). The backends'
+# files are the single-backend builds' own, unchanged: each names its
+# operations with its own prefix.
 #
 # Both libraries are linked (not loaded with dlopen): the protocol glue of
 # the Wayland side is bound to libwayland-client's functions and interface
@@ -19,26 +15,8 @@
 set(TW_ROOT ${PROJECT_SOURCE_DIR})
 include(cmake/wayland_protocols.cmake)
 
-set(tw_operations platform_init platform_open_window platform_wait_event platform_poll_event
-  platform_swap_buffers platform_get_proc platform_swap_interval platform_fullscreen
-  platform_resize_window platform_content_scale platform_refresh_rate platform_pointer platform_cursor
-  platform_set_title platform_show platform_move_window platform_size_rules)
-set(tw_queries client_size screen_size window_pos)
-foreach(backend x11 wl)
-  set(renames)
-  foreach(op ${tw_operations})
-    list(APPEND renames tw_${op}=tw_${backend}_${op})
-  endforeach()
-  foreach(query ${tw_queries})
-    list(APPEND renames tw_${query}=tw_${backend}_platform_${query})
-  endforeach()
-  set(tw_${backend}_renames ${renames})
-endforeach()
-set_source_files_properties(${TW_X11_SOURCES} PROPERTIES COMPILE_DEFINITIONS "${tw_x11_renames}")
-set_source_files_properties(${TW_WAYLAND_SOURCES} PROPERTIES COMPILE_DEFINITIONS "${tw_wl_renames}")
-
 set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_X11_SOURCES} ${TW_WAYLAND_SOURCES} ${TW_KEYMAP_SOURCES}
-  ${TW_WAYLAND_PROTOCOL_SOURCES} toolkit/linux_platform.cpp)
+  ${TW_POSIX_SOURCES} ${TW_WAYLAND_PROTOCOL_SOURCES} toolkit/linux_platform.cpp)
 # libGL serves GL calls for GLX and EGL contexts alike (both dispatch
 # through libglvnd), so libOpenGL is not needed beside it; libXi is the X11
 # side's XInput2, for a captured pointer's raw motion.

@@ -6,7 +6,7 @@ set(TW_ROOT ${PROJECT_SOURCE_DIR})
 
 include(cmake/wayland_protocols.cmake)
 
-set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_WAYLAND_SOURCES} ${TW_KEYMAP_SOURCES} toolkit/posix_process.cpp
+set(TW_TOOLKIT_SOURCES ${TW_CORE_SOURCES} ${TW_WAYLAND_SOURCES} ${TW_KEYMAP_SOURCES} ${TW_POSIX_SOURCES}
   ${TW_WAYLAND_PROTOCOL_SOURCES})
 # Plain library names, so that the package files and tarnwick.pc name them
 # as a user's own link line would: libOpenGL is the distribution's GL

@@ -95,7 +95,7 @@ static void tw_size_rules_changed() {
     tw_platform_size_rules();
     if (tw.fullscreen || !tw_size_rules_set()) return;
     int width = 0, height = 0;
-    tw_client_size(&width, &height);
+    tw_platform_client_size(&width, &height);
     if (width <= 0 || height <= 0) return;
     int w = width, h = height;
     tw_size_rules_clamp(&w, &h);
@@ -139,7 +139,7 @@ void tw_control_opened() {
     if (!tw_rules_in_force()) return;
     if (tw_size_rules_set()) {
         int width = 0, height = 0;
-        tw_client_size(&width, &height);
+        tw_platform_client_size(&width, &height);
         int w = width, h = height;
         tw_size_rules_clamp(&w, &h);
         if (width > 0 && height > 0 && (w != width || h != height)) tw_platform_resize_window(w, h, 0);

@@ -30,13 +30,6 @@ bool tw_egl_open_display(unsigned int platform, void *native_display) {
     return true;
 }
 
-void tw_egl_close_display() {
-    TwEgl &e = tw.egl;
-    if (e.display == EGL_NO_DISPLAY) return;
-    eglTerminate(e.display);
-    e.display = EGL_NO_DISPLAY;
-}
-
 static bool tw_egl_has_extension(const char *name) {
     return tw_extension_listed(eglQueryString(tw.egl.display, EGL_EXTENSIONS), name);
 }

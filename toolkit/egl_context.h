@@ -34,7 +34,6 @@ void tw_egl_choose(int mode);
 // the core (tw_context_made); fatal on failure.
 void tw_egl_create_context(void *native_window);
 void tw_egl_release_context();
-void tw_egl_close_display();
 int tw_egl_swap_buffers();  // nonzero on success
 // With the context current: a GL or EGL function by name, or null; the swap
 // interval, nonzero when EGL took it.

@@ -4,6 +4,6 @@
 void tw_fatal(const char *message) {
     int count = 0;
     while (message[count]) ++count;
-    tw_write(2, message, count);
-    tw_exit(1);
+    tw_platform_write(2, message, count);
+    tw_platform_exit(1);
 }

@@ -252,7 +252,7 @@ void tw_glx_release_context() {
     glXDestroyContext(p.display, p.context);
 }
 
-int tw_platform_swap_buffers() {
+int tw_glx_swap_buffers() {
     if (!tw.x11.window) return 0;
     glXSwapBuffers(tw.x11.display, tw.x11.window);
     tw_x11_ready_input();  // x11_input.cpp: once the first frame is out
@@ -326,7 +326,7 @@ static const TwGLXFunction tw_glx_functions[] = {
 // at all, and calling it crashes (FINDINGS.md r). So a glX function is
 // handed out only when its extension is advertised, and one not in the
 // table above never.
-TwGLProc tw_platform_get_proc(const char *name) {
+TwGLProc tw_glx_get_proc(const char *name) {
     if (strncmp(name, "glX", 3) == 0) {
         const char *extension = nullptr;
         for (const TwGLXFunction &f : tw_glx_functions)
@@ -344,7 +344,7 @@ typedef int (*TwGLXSwapIntervalSGIFn)(int interval);
 // negative interval only with GLX_EXT_swap_control_tear), which reports a
 // refusal as an X error, then GLX_MESA_swap_control and
 // GLX_SGI_swap_control, which return 0 for success; the SGI one takes no 0.
-int tw_platform_swap_interval(int interval) {
+int tw_glx_swap_interval(int interval) {
     TwX11 &p = tw.x11;
     auto proc = [](const char *name) {
         return glXGetProcAddressARB(reinterpret_cast<const GLubyte *>(name));

@@ -4,10 +4,12 @@
 
 TwState tw_state;
 
+// The table is read after the connect: in the build with both Linux window
+// systems the connect is what chooses it.
 void twInit(int *, char **) {
-    tw_platform_init();
+    if (!tw_platform_connect()) tw_fatal(tw_platform_table().unreachable);
     if (tw.init_x == -1) {
-        tw_screen_size(&tw.init_x, &tw.init_y);
+        tw_platform_screen_size(&tw.init_x, &tw.init_y);
         tw.init_x >>= 3;
         tw.init_y >>= 3;
     }

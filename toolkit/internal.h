@@ -1,5 +1,4 @@
-// The toolkit's record and the operations that join the neutral core to a
-// backend.
+// The toolkit's record, and the core's functions that the backends call.
 //
 // Everything the toolkit knows lives in the one TwState record, `tw`. Any
 // other mutable global in the toolkit is a bug. The neutral fields are the
@@ -9,10 +8,12 @@
 // code reads tw.win32.hwnd or tw.x11.display. The build picks the backend:
 // TW_BACKEND_WIN32, TW_BACKEND_X11, TW_BACKEND_WAYLAND, TW_BACKEND_LINUX (X11
 // and Wayland both, the one to use chosen at run time), or TW_BACKEND_HEADER
-// naming the header of a backend kept outside toolkit/.
+// naming the header of a backend kept outside toolkit/. Each backend's
+// header also defines its table of platform operations (platform.h).
 #ifndef TARNWICK_INTERNAL_H
 #define TARNWICK_INTERNAL_H
 
+#include "platform.h"
 #include "tarnwick.h"
 
 #if defined(TW_BACKEND_WIN32)
@@ -89,6 +90,7 @@ struct TwState {
     int reshape_pending = 0;
     int quit = 0;       // never cleared once set
     int destroyed = 0;  // the window is gone, and its context with it
+    int retrieval_quit = 0;  // `quit` as the pass's retrieval began; 0 outside one (tw_retrieval_live)
     int live_resize = 0;  // twSetLiveResize: the loop's steps go on inside a platform's modal loop
 
     // Window life, as the loop and twQuery see it.
@@ -154,6 +156,8 @@ struct TwState {
 // `tw`, a reference each file keeps to itself.
 extern TwState tw_state;
 static constexpr TwState &tw = tw_state;
+
+inline const TwPlatform &tw_platform_table() { return TW_PLATFORM; }
 
 // The core's own helpers.
 [[noreturn]] void tw_fatal(const char *message);
@@ -247,64 +251,5 @@ void tw_control_opened();
 // A client size held to the limits and the aspect ratio.
 void tw_size_rules_clamp(int *width, int *height);
 bool tw_size_rules_set();  // any rule other than the defaults
-
-// Platform operations: each backend implements every one of them.
-//
-// twInit's platform half: whatever must exist before the window, such as the
-// window class or the display connection; fatal when that cannot be had.
-void tw_platform_init();
-// Creates the window and its GL context from init_x, init_y, init_width,
-// init_height and display_mode, makes the context current, fills the
-// framebuffer fields with what was obtained and shows the window. Every
-// failure is fatal, so a return means success. Events that arrive meanwhile
-// are dispatched as in the loop. The core sets both pending flags after it.
-void tw_platform_open_window(const char *title);
-// Blocks until it retrieves one event, then dispatches it. Events sent from
-// elsewhere that the platform handles inside the retrieval (Win32 does) come
-// first; when they destroyed the window or changed `quit`, the retrieved
-// event is not dispatched.
-void tw_platform_wait_event();
-// The same without blocking: false when no event was retrieved.
-bool tw_platform_poll_event();
-int tw_platform_swap_buffers();  // nonzero on success
-// With the toolkit's context current: a GL function by name (never null
-// `name`), or null; and the swap interval, nonzero when the platform took it.
-TwGLProc tw_platform_get_proc(const char *name);
-int tw_platform_swap_interval(int interval);
-// Saves the outer corner in saved_x and saved_y and makes the window
-// borderless and above the others over the whole primary screen. The core
-// calls it only when not in fullscreen and sets `fullscreen` before it, so
-// that a resize callback nested in it that calls twResizeWindow leaves
-// fullscreen again.
-void tw_platform_fullscreen();
-// Gives the client area the size asked for; with `leaving_fullscreen` first
-// restores the frame, the stacking and the saved corner, otherwise keeps the
-// outer corner where it is. The core has already cleared `fullscreen`.
-// Nonzero on success.
-int tw_platform_resize_window(int width, int height, int leaving_fullscreen);
-void tw_client_size(int *width, int *height);  // the client area, asked afresh
-void tw_screen_size(int *width, int *height);  // the primary screen
-void tw_window_pos(int *x, int *y);            // outer corner on the screen
-int tw_platform_content_scale();               // the window's screen, percent of 96 dpi
-int tw_platform_refresh_rate();                // the primary screen's, Hz; 0 when not known
-// The pointer in client coordinates, asked now; only while the window exists.
-void tw_platform_pointer(int *x, int *y);
-// Applies a TW_CURSOR_* mode now (the core has already let a captured
-// pointer go for a window without the focus).
-void tw_platform_cursor(int mode);
-// The window's title, show or hide, the outer corner, and the size rules
-// handed to the window system again from the record; each only while the
-// window exists.
-void tw_platform_set_title(const char *title);
-void tw_platform_show(int shown);
-void tw_platform_move_window(int x, int y);
-void tw_platform_size_rules();
-unsigned int tw_platform_ticks_ms();           // a millisecond counter that wraps at 2^32
-// A monotonic counter that never wraps in practice, with its ticks per second.
-unsigned long long tw_platform_counter(unsigned long long *frequency);
-// Unbuffered write to standard output (descriptor 1) or standard error (any
-// other); bytes written, or -1.
-int tw_write(int descriptor, const void *bytes, int length);
-[[noreturn]] void tw_exit(int status);  // ends the process at once, cleaning up nothing
 
 #endif

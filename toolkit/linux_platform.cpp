@@ -1,5 +1,4 @@
-// The choice between Wayland and X11, made once in twInit, and the core's
-// platform operations through the chosen backend's table.
+// The choice between Wayland and X11, made once by twInit's connect.
 //
 // TW_PLATFORM=wayland or x11 forces one (fatal with that backend's own
 // message when it cannot connect; any other value is fatal too). Otherwise
@@ -10,42 +9,6 @@
 #include <sys/stat.h>
 
 #include "internal.h"
-
-#define TW_BACKEND_OPS(prefix)                                                     \
-    void prefix##_platform_init();                                                 \
-    void prefix##_platform_open_window(const char *title);                        \
-    void prefix##_platform_wait_event();                                           \
-    bool prefix##_platform_poll_event();                                           \
-    int prefix##_platform_swap_buffers();                                          \
-    TwGLProc prefix##_platform_get_proc(const char *name);                         \
-    int prefix##_platform_swap_interval(int interval);                             \
-    void prefix##_platform_fullscreen();                                           \
-    int prefix##_platform_resize_window(int width, int height, int leaving_fullscreen); \
-    void prefix##_platform_client_size(int *width, int *height);                   \
-    void prefix##_platform_screen_size(int *width, int *height);                   \
-    void prefix##_platform_window_pos(int *x, int *y);                             \
-    int prefix##_platform_content_scale();                                         \
-    int prefix##_platform_refresh_rate();                                          \
-    void prefix##_platform_pointer(int *x, int *y);                                \
-    void prefix##_platform_cursor(int mode);                                       \
-    void prefix##_platform_set_title(const char *title);                           \
-    void prefix##_platform_show(int shown);                                        \
-    void prefix##_platform_move_window(int x, int y);                              \
-    void prefix##_platform_size_rules();                                           \
-    static const TwPlatformOps prefix##_ops = {                                    \
-        prefix##_platform_open_window,   prefix##_platform_wait_event,             \
-        prefix##_platform_poll_event,    prefix##_platform_swap_buffers,           \
-        prefix##_platform_get_proc,      prefix##_platform_swap_interval,          \
-        prefix##_platform_fullscreen,    prefix##_platform_resize_window,          \
-        prefix##_platform_client_size,   prefix##_platform_screen_size,            \
-        prefix##_platform_window_pos,    prefix##_platform_content_scale,          \
-        prefix##_platform_refresh_rate,  prefix##_platform_pointer,                \
-        prefix##_platform_cursor,        prefix##_platform_set_title,              \
-        prefix##_platform_show,          prefix##_platform_move_window,            \
-        prefix##_platform_size_rules};
-
-TW_BACKEND_OPS(tw_x11)
-TW_BACKEND_OPS(tw_wl)
 
 // A compositor to try: one named, or the default socket in the runtime
 // directory.
@@ -63,97 +26,60 @@ static bool tw_linux_wayland_offered() {
     return stat(path, &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
-void tw_platform_init() {
+// The table is in force from here on, so that a failed connect ends the
+// process with the chosen backend's own message.
+static bool tw_linux_connect() {
     const char *forced = getenv("TW_PLATFORM");
     if (forced && *forced) {
-        if (strcmp(forced, "wayland") == 0) {
-            tw.ops = &tw_wl_ops;
-            tw_wl_platform_init();
-        } else if (strcmp(forced, "x11") == 0) {
-            tw.ops = &tw_x11_ops;
-            tw_x11_platform_init();
-        } else {
-            tw_fatal("TW_PLATFORM must be wayland or x11\n");
-        }
-        return;
+        if (strcmp(forced, "wayland") == 0) tw.platform = &tw_wl_platform;
+        else if (strcmp(forced, "x11") == 0) tw.platform = &tw_x11_platform;
+        else tw_fatal("TW_PLATFORM must be wayland or x11\n");
+        return tw.platform->connect();
     }
-    if (tw_linux_wayland_offered() && tw_wl_connect()) {
-        tw.ops = &tw_wl_ops;
-        return;
+    if (tw_linux_wayland_offered() && tw_wl_platform.connect()) {
+        tw.platform = &tw_wl_platform;
+        return true;
     }
-    tw.ops = &tw_x11_ops;
-    tw_x11_platform_init();
+    tw.platform = &tw_x11_platform;
+    return tw_x11_platform.connect();
 }
 
 // Before twInit nothing is chosen: each operation does what both backends
 // do without a connection.
-void tw_platform_open_window(const char *title) {
-    if (!tw.ops) tw_fatal("Failed to create window\n");
-    tw.ops->open_window(title);
-}
+static void tw_linux_no_window(const char *) { tw_fatal("Failed to create window\n"); }
+static void tw_linux_nothing() {}
+static bool tw_linux_no_event() { return false; }
+static int tw_linux_failed() { return 0; }
+static TwGLProc tw_linux_no_proc(const char *) { return nullptr; }
+static int tw_linux_no_interval(int) { return 0; }
+static void tw_linux_no_corner() { tw.saved_x = tw.saved_y = 0; }
+static int tw_linux_no_resize(int, int, int) { return 0; }
+static void tw_linux_zero(int *a, int *b) { *a = *b = 0; }
+static int tw_linux_unscaled() { return 100; }
+static void tw_linux_ignore_int(int) {}
+static void tw_linux_ignore_text(const char *) {}
+static void tw_linux_ignore_corner(int, int) {}
 
-void tw_platform_wait_event() {
-    if (tw.ops) tw.ops->wait_event();
-}
-
-bool tw_platform_poll_event() { return tw.ops && tw.ops->poll_event(); }
-
-int tw_platform_swap_buffers() { return tw.ops ? tw.ops->swap_buffers() : 0; }
-
-TwGLProc tw_platform_get_proc(const char *name) { return tw.ops ? tw.ops->get_proc(name) : nullptr; }
-
-int tw_platform_swap_interval(int interval) { return tw.ops ? tw.ops->swap_interval(interval) : 0; }
-
-void tw_platform_fullscreen() {
-    tw.saved_x = tw.saved_y = 0;
-    if (tw.ops) tw.ops->fullscreen();
-}
-
-int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
-    return tw.ops ? tw.ops->resize_window(width, height, leaving_fullscreen) : 0;
-}
-
-void tw_client_size(int *width, int *height) {
-    *width = *height = 0;
-    if (tw.ops) tw.ops->client_size(width, height);
-}
-
-void tw_screen_size(int *width, int *height) {
-    *width = *height = 0;
-    if (tw.ops) tw.ops->screen_size(width, height);
-}
-
-void tw_window_pos(int *x, int *y) {
-    *x = *y = 0;
-    if (tw.ops) tw.ops->window_pos(x, y);
-}
-
-int tw_platform_content_scale() { return tw.ops ? tw.ops->content_scale() : 100; }
-
-// The core calls these only while the window exists, so a backend is chosen.
-int tw_platform_refresh_rate() { return tw.ops ? tw.ops->refresh_rate() : 0; }
-
-void tw_platform_pointer(int *x, int *y) {
-    *x = *y = 0;
-    if (tw.ops) tw.ops->pointer(x, y);
-}
-
-void tw_platform_cursor(int mode) {
-    if (tw.ops) tw.ops->cursor(mode);
-}
-
-void tw_platform_set_title(const char *title) {
-    if (tw.ops) tw.ops->set_title(title);
-}
-
-void tw_platform_show(int shown) {
-    if (tw.ops) tw.ops->show(shown);
-}
-
-void tw_platform_move_window(int x, int y) {
-    if (tw.ops) tw.ops->move_window(x, y);
-}
-
-void tw_platform_size_rules() {
-    if (tw.ops) tw.ops->size_rules();
-}
+const TwPlatform tw_linux_unchosen_platform = {
+    "",  // never read: the choice sets the chosen table first
+    tw_linux_connect,
+    tw_linux_no_window,
+    tw_linux_nothing,
+    tw_linux_no_event,
+    tw_linux_failed,
+    tw_linux_no_proc,
+    tw_linux_no_interval,
+    tw_linux_no_corner,
+    tw_linux_no_resize,
+    tw_linux_zero,
+    tw_linux_zero,
+    tw_linux_zero,
+    tw_linux_unscaled,
+    tw_linux_failed,
+    tw_linux_zero,
+    tw_linux_ignore_int,
+    tw_linux_ignore_text,
+    tw_linux_ignore_int,
+    tw_linux_ignore_corner,
+    tw_linux_nothing,
+};

@@ -1,6 +1,10 @@
 // The main loop, its requests, and the placement operations' shared half.
 #include "internal.h"
 
+static int tw_retrieval_begin();
+static void tw_retrieval_end(int outer);
+static bool tw_pass_retrieve();
+
 // Without a window (before it opens, or once it is gone) nothing can end
 // the loop, so it returns rather than wait for ever.
 void twRun(void) {
@@ -20,34 +24,53 @@ void twPollEvents(void) {
     if (!tw.window_open) return;
 
     tw_pass_resize();
+    int outer = tw_retrieval_begin();
+    bool draw = tw_pass_retrieve();
+    tw_retrieval_end(outer);
+    if (draw) tw_pass_draw();
+}
 
-    // A platform may handle an event sent from elsewhere inside the
-    // retrieval itself. When that destroyed the window or changed quit, the
-    // backend does not dispatch what it retrieved, and nothing more of this
-    // pass may run: its callbacks would find the context gone. A quit set by
-    // the resize callback above still lets the pass take and dispatch one
-    // event.
-    // A redraw of a hidden window waits until it is shown, so it is no
-    // reason not to block.
-    int quit_before = tw.quit;
+// The pass's retrieval: whether what a retrieval brought is still to be
+// dispatched is decided here once for every backend. `quit` is recorded as
+// the pass begins retrieving, and the backends ask tw_retrieval_live()
+// before they dispatch. The pass goes on retrieving only while `quit` is
+// unchanged, so the record is also what each of its retrievals found. The
+// outer record is kept for a pass nested in a callback, and outside a pass
+// the record is 0: nothing is dispatched after a quit there.
+static int tw_retrieval_begin() {
+    int outer = tw.retrieval_quit;
+    tw.retrieval_quit = tw.quit;
+    return outer;
+}
+
+static void tw_retrieval_end(int outer) { tw.retrieval_quit = outer; }
+
+bool tw_retrieval_live() { return !tw.destroyed && tw.quit == tw.retrieval_quit; }
+
+// Every queued event, blocking for the first only when nothing else is
+// pending; false when the pass ends without drawing. When an event
+// destroyed the window or changed quit, nothing more of this pass may run:
+// its callbacks would find the context gone. A quit set by the resize
+// callback before it still lets the pass take and dispatch one event. A
+// redraw of a hidden window waits until it is shown, so it is no reason
+// not to block.
+static bool tw_pass_retrieve() {
     if (!(tw.redraw_pending && tw.visible) && !tw.idle_cb) {
         tw_platform_wait_event();
-        if (tw.quit) return;
+        if (tw.quit) return false;
     }
     for (;;) {
         bool got = tw_platform_poll_event();
-        if (tw.destroyed || tw.quit != quit_before) return;
-        if (!got) break;
-        if (tw.quit) return;
+        if (!tw_retrieval_live()) return false;
+        if (!got) return true;
+        if (tw.quit) return false;
     }
-
-    tw_pass_draw();
 }
 
 void tw_pass_resize() {
     if (tw.reshape_pending && tw.resize_cb) {
         tw.reshape_pending = 0;
-        tw_client_size(&tw.win_width, &tw.win_height);
+        tw_platform_client_size(&tw.win_width, &tw.win_height);
         tw.resize_cb(tw.win_width, tw.win_height);
     }
 }
@@ -55,6 +78,10 @@ void tw_pass_resize() {
 void tw_pass_draw() {
     // Read afresh: a callback during dispatch may have set or cleared it.
     if (tw.idle_cb) tw.idle_cb();
+    // Idle may have destroyed the window (the platform's own call does it),
+    // and the context went with it: the frame must not be drawn. A quit
+    // from idle still gets it.
+    if (tw.destroyed) return;
 
     // Cleared before the call, so that a request from inside the draw
     // callback asks for the next frame.

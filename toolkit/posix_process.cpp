@@ -23,9 +23,9 @@ unsigned long long tw_platform_counter(unsigned long long *frequency) {
            static_cast<unsigned long long>(now.tv_nsec);
 }
 
-int tw_write(int descriptor, const void *bytes, int length) {
+int tw_platform_write(int descriptor, const void *bytes, int length) {
     ssize_t written = write(descriptor == 1 ? 1 : 2, bytes, static_cast<size_t>(length));
     return written < 0 ? -1 : static_cast<int>(written);
 }
 
-void tw_exit(int status) { _exit(status); }
+void tw_platform_exit(int status) { _exit(status); }

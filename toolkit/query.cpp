@@ -5,10 +5,10 @@
 int twQuery(int key) {
     int a = 0, b = 0;
     switch (static_cast<unsigned>(key)) {  // unsigned: every negative key is out of range
-    case TWQ_WIN_X: tw_window_pos(&a, &b); return a;
-    case TWQ_WIN_Y: tw_window_pos(&a, &b); return b;
-    case TWQ_WIN_WIDTH: tw_client_size(&a, &b); return a;
-    case TWQ_WIN_HEIGHT: tw_client_size(&a, &b); return b;
+    case TWQ_WIN_X: tw_platform_window_pos(&a, &b); return a;
+    case TWQ_WIN_Y: tw_platform_window_pos(&a, &b); return b;
+    case TWQ_WIN_WIDTH: tw_platform_client_size(&a, &b); return a;
+    case TWQ_WIN_HEIGHT: tw_platform_client_size(&a, &b); return b;
     case TWQ_COLOR_BITS: return tw.red_bits + tw.green_bits + tw.blue_bits + tw.alpha_bits;
     case TWQ_STENCIL_BITS: return tw.stencil_bits;
     case TWQ_DEPTH_BITS: return tw.depth_bits;
@@ -22,8 +22,8 @@ int twQuery(int key) {
     case TWQ_RESERVED_14: return 0;
     case TWQ_SRGB: return tw.srgb;
     case TWQ_RESERVED_16: return 0;
-    case TWQ_SCREEN_WIDTH: tw_screen_size(&a, &b); return a;
-    case TWQ_SCREEN_HEIGHT: tw_screen_size(&a, &b); return b;
+    case TWQ_SCREEN_WIDTH: tw_platform_screen_size(&a, &b); return a;
+    case TWQ_SCREEN_HEIGHT: tw_platform_screen_size(&a, &b); return b;
     case TWQ_DISPLAY_MODE: return tw.display_mode;
     case TWQ_INIT_X: return tw.init_x;
     case TWQ_INIT_Y: return tw.init_y;

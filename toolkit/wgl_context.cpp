@@ -1,6 +1,6 @@
 // The GL context on Windows: the classic wglCreateContext, or
-// WGL_ARB_create_context for a requested version, profile or flags; GL
-// function loading and the swap interval.
+// WGL_ARB_create_context for a requested version, profile or flags; its
+// release, the swap, GL function loading and the swap interval.
 #include "internal.h"
 
 typedef const char *(WINAPI *TwExtensionsStringFn)(HDC dc);
@@ -63,12 +63,19 @@ void tw_wgl_create_context() {
     tw_context_made(from_request);
 }
 
+void tw_wgl_release_context() {
+    wglMakeCurrent(tw.win32.hdc, nullptr);
+    wglDeleteContext(tw.win32.hglrc);
+}
+
+int tw_wgl_swap_buffers() { return SwapBuffers(tw.win32.hdc); }
+
 // NOTE: wglGetProcAddress answers for the functions beyond GL 1.1 only. For
 // 1.1's own, which opengl32 exports, Wine returns null (FINDINGS.md r), and
 // drivers on Windows are known to return the small values 1, 2, 3 or -1
 // instead, which are no function (the OpenGL wiki's notes on loading
 // functions). Either way opengl32 itself is asked.
-TwGLProc tw_platform_get_proc(const char *name) {
+TwGLProc tw_wgl_get_proc(const char *name) {
     PROC proc = wglGetProcAddress(name);
     intptr_t value = reinterpret_cast<intptr_t>(proc);
     if (value >= -1 && value <= 3) {
@@ -81,7 +88,7 @@ TwGLProc tw_platform_get_proc(const char *name) {
 
 // WGL_EXT_swap_control takes 0 and up; a negative interval (swap late, with
 // tearing) only where WGL_EXT_swap_control_tear says so.
-int tw_platform_swap_interval(int interval) {
+int tw_wgl_swap_interval(int interval) {
     if (interval < 0 &&
         !tw_extension_listed(tw_wgl_extensions(tw.win32.hdc), "WGL_EXT_swap_control_tear"))
         return 0;

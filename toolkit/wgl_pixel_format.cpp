@@ -26,7 +26,7 @@ enum {
 
 // Sets the throw-away window's format and is handed to SetPixelFormat for the
 // real window too, where the driver goes by the chosen index instead.
-static const PIXELFORMATDESCRIPTOR tw_temp_pfd = {
+static const PIXELFORMATDESCRIPTOR tw_wgl_temp_pfd = {
     sizeof(PIXELFORMATDESCRIPTOR), 1,
     PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
     PFD_TYPE_RGBA, 32,
@@ -35,23 +35,23 @@ static const PIXELFORMATDESCRIPTOR tw_temp_pfd = {
     24, 8, 0,                // depth, stencil, aux
     PFD_MAIN_PLANE, 0, 0, 0, 0};
 
-static bool tw_probe_entry_points(int w, int h);
-static void tw_read_extended_format(int format);
+static bool tw_wgl_probe_entry_points(int w, int h);
+static void tw_wgl_read_extended_format(int format);
 
-int tw_create_with_extensions(const char *title, int w, int h) {
-    if (!tw_probe_entry_points(w, h)) return -1;
+int tw_wgl_create_with_extensions(const char *title, int w, int h) {
+    if (!tw_wgl_probe_entry_points(w, h)) return -1;
 
     // Unlike the classic path, the outer corner goes on (init_x, init_y).
     tw.win32.hwnd = CreateWindowExA(0, "Tarnwick", title, tw_win32_style(), tw.init_x, tw.init_y, w,
                               h, nullptr, nullptr, tw.win32.hinstance, nullptr);
     if (!tw.win32.hwnd) tw_fatal("Failed to create window\n");
     tw.win32.hdc = GetDC(tw.win32.hwnd);
-    int format = tw_choose_format(tw.display_mode);
+    int format = tw_wgl_choose_format(tw.display_mode);
     if (format == 0) tw_fatal("Failed to find suitable pixel format\n");
-    if (!SetPixelFormat(tw.win32.hdc, format, &tw_temp_pfd))
+    if (!SetPixelFormat(tw.win32.hdc, format, &tw_wgl_temp_pfd))
         tw_fatal("Failed to set the selected pixel format\n");
     tw_wgl_create_context();
-    tw_read_extended_format(format);
+    tw_wgl_read_extended_format(format);
     return 0;
 }
 
@@ -60,9 +60,9 @@ int tw_create_with_extensions(const char *title, int w, int h) {
 // context of its own that it throws away again; when a context was asked
 // for, it fetches the context creation's entry point too. Whatever happens,
 // nothing of it is left behind and no context is current afterwards.
-static bool tw_fetch_entry_points();
+static bool tw_wgl_fetch_entry_points();
 
-static bool tw_probe_entry_points(int w, int h) {
+static bool tw_wgl_probe_entry_points(int w, int h) {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
@@ -79,13 +79,13 @@ static bool tw_probe_entry_points(int w, int h) {
     bool found = false;
     if (window) {
         HDC dc = GetDC(window);  // goes with its window: CS_OWNDC
-        int format = ChoosePixelFormat(dc, &tw_temp_pfd);
+        int format = ChoosePixelFormat(dc, &tw_wgl_temp_pfd);
         HGLRC context = nullptr;
-        if (format != 0 && SetPixelFormat(dc, format, &tw_temp_pfd))
+        if (format != 0 && SetPixelFormat(dc, format, &tw_wgl_temp_pfd))
             context = wglCreateContext(dc);
         if (context) {
             wglMakeCurrent(dc, context);
-            found = tw_fetch_entry_points();
+            found = tw_wgl_fetch_entry_points();
             // Found or not, the classic path can take a context request too.
             if (tw_context_requested()) tw_wgl_fetch_context_entry_points(dc);
             wglMakeCurrent(nullptr, nullptr);
@@ -99,7 +99,7 @@ static bool tw_probe_entry_points(int w, int h) {
 
 // The entry points alone decide; no extension string is consulted. An ARB
 // chooser without the ARB reader declines outright rather than mixing pairs.
-static bool tw_fetch_entry_points() {
+static bool tw_wgl_fetch_entry_points() {
     tw.win32.choose_pixel_format_fn = reinterpret_cast<TwChoosePixelFormatFn>(
         reinterpret_cast<void *>(wglGetProcAddress("wglChoosePixelFormatARB")));
     if (tw.win32.choose_pixel_format_fn) {
@@ -117,7 +117,7 @@ static bool tw_fetch_entry_points() {
 
 // Every value is a lower bound. Only the sample count is ever relaxed:
 // halved from 32 down to 1, then one try with sample buffers and no count.
-int tw_choose_format(int mode) {
+int tw_wgl_choose_format(int mode) {
     int list[32] = {};
     int n = 0;
     auto add = [&](int attribute, int value) {
@@ -159,7 +159,7 @@ int tw_choose_format(int mode) {
 // no stencil, and one for 1 accumulation bit may get none at all (measured
 // with tools/event-printer/format_printer.cpp, FINDINGS.md b). So the
 // framebuffer fields come from the chosen format, never from the request.
-static void tw_read_extended_format(int format) {
+static void tw_wgl_read_extended_format(int format) {
     static const int attributes[] = {
         WGL_RED_BITS_ARB,   WGL_GREEN_BITS_ARB,   WGL_BLUE_BITS_ARB,
         WGL_ALPHA_BITS_ARB, WGL_DEPTH_BITS_ARB,   WGL_STENCIL_BITS_ARB,

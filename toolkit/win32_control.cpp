@@ -12,14 +12,14 @@ DWORD tw_win32_style() {
 }
 
 // The frame's width (left + right) and height (top + bottom) around a client area.
-static void tw_frame_size(int *width, int *height) {
+static void tw_win32_frame_size(int *width, int *height) {
     RECT frame;
-    tw_frame(0, 0, 0, 0, &frame);
+    tw_win32_frame(0, 0, 0, 0, &frame);
     *width = frame.left + frame.right;
     *height = frame.top + frame.bottom;
 }
 
-static bool tw_framed(HWND hwnd) {
+static bool tw_win32_framed(HWND hwnd) {
     return (static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & WS_CAPTION) == WS_CAPTION;
 }
 
@@ -29,7 +29,7 @@ static bool tw_framed(HWND hwnd) {
 // WM_SYSCOMMAND SC_SIZE posted from elsewhere still runs the sizing loop on
 // it (Wine); within that loop alone (WM_ENTERSIZEMOVE to WM_EXITSIZEMOVE)
 // its tracking sizes are its size, so that twResizeWindow stays free.
-static void tw_min_max_info(HWND hwnd, MINMAXINFO *info) {
+static void tw_win32_min_max_info(HWND hwnd, MINMAXINFO *info) {
     if (!tw.resizable) {
         if (!tw.win32.user_sizing) return;
         RECT outer = {};
@@ -38,7 +38,7 @@ static void tw_min_max_info(HWND hwnd, MINMAXINFO *info) {
         return;
     }
     int fw, fh;
-    tw_frame_size(&fw, &fh);
+    tw_win32_frame_size(&fw, &fh);
     if (tw.min_width > 0) info->ptMinTrackSize.x = tw.min_width + fw;
     if (tw.min_height > 0) info->ptMinTrackSize.y = tw.min_height + fh;
     if (tw.max_width > 0) info->ptMaxTrackSize.x = info->ptMaxSize.x = tw.max_width + fw;
@@ -49,9 +49,9 @@ static void tw_min_max_info(HWND hwnd, MINMAXINFO *info) {
 // dragging a corner, the width does. The rectangle is the outer one; the
 // limits follow from WM_GETMINMAXINFO afterwards, as the platform applies
 // them, and the aspect is held to them in the core's way.
-static void tw_sizing(WPARAM edge, RECT *outer) {
+static void tw_win32_sizing(WPARAM edge, RECT *outer) {
     int fw, fh;
-    tw_frame_size(&fw, &fh);
+    tw_win32_frame_size(&fw, &fh);
     int w = outer->right - outer->left - fw, h = outer->bottom - outer->top - fh;
     bool by_height = edge == WMSZ_TOP || edge == WMSZ_BOTTOM;
     long long num = tw.aspect_numerator, den = tw.aspect_denominator;
@@ -74,11 +74,11 @@ static void tw_sizing(WPARAM edge, RECT *outer) {
 // applied to every new size a framed window is given: the client area the
 // program is told of keeps them, though the manager's X window may be
 // larger. The toolkit's own sizes already keep them, and stay as they are.
-static void tw_placing(WINDOWPOS *pos) {
+static void tw_win32_placing(WINDOWPOS *pos) {
     if ((pos->flags & SWP_NOSIZE) || !tw.resizable) return;
     if (pos->x == -32000 && pos->y == -32000) return;  // minimised: the platform's own place and size
     int fw, fh;
-    tw_frame_size(&fw, &fh);
+    tw_win32_frame_size(&fw, &fh);
     int w = pos->cx - fw, h = pos->cy - fh;
     if (w <= 0 || h <= 0) return;
     tw_size_rules_clamp(&w, &h);
@@ -87,23 +87,23 @@ static void tw_placing(WINDOWPOS *pos) {
 }
 
 // Asked inside CreateWindowExA too, before the record has the window's handle.
-bool tw_control_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+bool tw_win32_control_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_ENTERSIZEMOVE:
     case WM_EXITSIZEMOVE:
         tw.win32.user_sizing = message == WM_ENTERSIZEMOVE;
         return false;
     case WM_GETMINMAXINFO:
-        if (!tw_size_rules_set() || !lparam || !tw_framed(hwnd)) return false;
-        tw_min_max_info(hwnd, reinterpret_cast<MINMAXINFO *>(lparam));
+        if (!tw_size_rules_set() || !lparam || !tw_win32_framed(hwnd)) return false;
+        tw_win32_min_max_info(hwnd, reinterpret_cast<MINMAXINFO *>(lparam));
         return true;
     case WM_WINDOWPOSCHANGING:
-        if (!lparam || !tw_size_rules_set() || !tw_framed(hwnd)) return false;
-        tw_placing(reinterpret_cast<WINDOWPOS *>(lparam));
+        if (!lparam || !tw_size_rules_set() || !tw_win32_framed(hwnd)) return false;
+        tw_win32_placing(reinterpret_cast<WINDOWPOS *>(lparam));
         return false;  // the default procedure still applies the tracking sizes
     case WM_SIZING:
         if (tw.aspect_numerator <= 0 || !lparam) return false;
-        tw_sizing(wparam, reinterpret_cast<RECT *>(lparam));
+        tw_win32_sizing(wparam, reinterpret_cast<RECT *>(lparam));
         return false;  // the default procedure answers TRUE for it as well
     }
     return false;
@@ -112,8 +112,8 @@ bool tw_control_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 // The style changes only on a framed window (fullscreen takes its own way
 // back, with tw_win32_style); the frame is recomputed around the same
 // client area, which gets a thinner or thicker frame around it.
-void tw_platform_size_rules() {
-    if (!tw_framed(tw.win32.hwnd)) return;
+void tw_win32_size_rules() {
+    if (!tw_win32_framed(tw.win32.hwnd)) return;
     LONG style = GetWindowLongA(tw.win32.hwnd, GWL_STYLE);
     const DWORD sizing = WS_THICKFRAME | WS_MAXIMIZEBOX;
     DWORD wanted = (static_cast<DWORD>(style) & ~sizing) | (tw_win32_style() & sizing);
@@ -121,7 +121,7 @@ void tw_platform_size_rules() {
     GetClientRect(tw.win32.hwnd, &client);
     if (wanted != static_cast<DWORD>(style)) SetWindowLongA(tw.win32.hwnd, GWL_STYLE, static_cast<LONG>(wanted));
     int fw, fh;
-    tw_frame_size(&fw, &fh);
+    tw_win32_frame_size(&fw, &fh);
     // Also with the style unchanged: the platform (Wine: the window
     // manager's size hints) reads the new tracking sizes then.
     SetWindowPos(tw.win32.hwnd, nullptr, 0, 0, client.right + fw, client.bottom + fh,
@@ -130,7 +130,7 @@ void tw_platform_size_rules() {
 
 // UTF-8 to UTF-16, as much as fits; a byte that starts no valid sequence
 // becomes U+FFFD.
-static void tw_utf16(const char *text, WCHAR *out, int room) {
+static void tw_win32_utf16(const char *text, WCHAR *out, int room) {
     const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
     int n = 0;
     while (*s && n < room - 2) {
@@ -170,29 +170,33 @@ static void tw_utf16(const char *text, WCHAR *out, int room) {
 // under Wine. The wide default procedure, handed the message directly,
 // stores the UTF-16 text as it is and shows all of it (FINDINGS.md v).
 // The toolkit's procedure has nothing to do with WM_SETTEXT.
-void tw_platform_set_title(const char *title) {
+void tw_win32_set_title(const char *title) {
     WCHAR wide[512];
-    tw_utf16(title, wide, 512);
+    tw_win32_utf16(title, wide, 512);
     DefWindowProcW(tw.win32.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide));
 }
 
 // Shown as twOpenWindow shows it: in front, with the keyboard focus.
-void tw_platform_show(int shown) {
+// NOTE: SW_SHOWNORMAL of a hidden maximised window restores it and shows it
+// without WM_SHOWWINDOW, so drawing would wait for a showing that never
+// comes; SW_SHOW keeps it maximised and sends it (Wine, FINDINGS.md p, found
+// by the main-loop fuzz target).
+void tw_win32_show(int shown) {
     if (!shown) {
         ShowWindow(tw.win32.hwnd, SW_HIDE);
         return;
     }
-    ShowWindow(tw.win32.hwnd, SW_SHOWNORMAL);
+    ShowWindow(tw.win32.hwnd, tw.win32.maximised ? SW_SHOW : SW_SHOWNORMAL);
     SetForegroundWindow(tw.win32.hwnd);
     SetFocus(tw.win32.hwnd);
 }
 
-void tw_platform_move_window(int x, int y) {
+void tw_win32_move_window(int x, int y) {
     SetWindowPos(tw.win32.hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // 0 and 1 stand for the hardware's default rate, which says nothing.
-int tw_platform_refresh_rate() {
+int tw_win32_refresh_rate() {
     DEVMODEA mode = {};
     mode.dmSize = sizeof mode;
     if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) return 0;

@@ -56,7 +56,7 @@ const struct {
 
 // A field of `bits` bits as the device means it: sign-extended when the
 // logical range goes below zero, else measured from the range's middle.
-long long tw_dof_reading(const TwDofAxis &axis, ULONG raw) {
+long long tw_win32_dof_reading(const TwDofAxis &axis, ULONG raw) {
     unsigned long long field = raw;
     if (axis.bits < 32) field &= (1ull << axis.bits) - 1;
     if (axis.is_signed) {
@@ -66,28 +66,28 @@ long long tw_dof_reading(const TwDofAxis &axis, ULONG raw) {
     return static_cast<long long>(field) - axis.centre;
 }
 
-int tw_dof_clamp(long long v) {
+int tw_win32_dof_clamp(long long v) {
     if (v > 2147483647ll) return 2147483647;
     if (v < -2147483647ll) return -2147483647;  // so that no negation overflows
     return static_cast<int>(v);
 }
 
 // The readable device with this handle, or null.
-TwDofDevice *tw_dof_find(HANDLE handle) {
+TwDofDevice *tw_win32_dof_find(HANDLE handle) {
     if (!handle) return nullptr;
     for (TwDofDevice &d : tw.win32.dof.device)
         if (d.handle == handle) return &d;
     return nullptr;
 }
 
-HANDLE *tw_dof_ignored(HANDLE handle) {
+HANDLE *tw_win32_dof_ignored(HANDLE handle) {
     if (!handle) return nullptr;
     for (HANDLE &h : tw.win32.dof.ignored)
         if (h == handle) return &h;
     return nullptr;
 }
 
-void tw_dof_ignore(HANDLE handle) {
+void tw_win32_dof_ignore(HANDLE handle) {
     TwDofDevices &dof = tw.win32.dof;
     dof.ignored[dof.next_ignored] = handle;
     dof.next_ignored = (dof.next_ignored + 1) % TW_DOF_IGNORED;
@@ -95,7 +95,7 @@ void tw_dof_ignore(HANDLE handle) {
 
 // The axes and buttons the device declares for input, from its preparsed
 // data; false when it is no multi-axis controller or has nothing to read.
-bool tw_dof_describe(TwDofDevice *d) {
+bool tw_win32_dof_describe(TwDofDevice *d) {
     PHIDP_PREPARSED_DATA preparsed = reinterpret_cast<PHIDP_PREPARSED_DATA>(d->preparsed);
     HIDP_CAPS caps = {};
     if (HidP_GetCaps(preparsed, &caps) != HIDP_STATUS_SUCCESS) return false;
@@ -132,9 +132,9 @@ bool tw_dof_describe(TwDofDevice *d) {
 // its first report. Null when the device cannot be read: the table is full,
 // the device was found unreadable before, or the platform no longer knows
 // the handle (a removed device's late report), in which case nothing is kept.
-TwDofDevice *tw_dof_device(HANDLE handle) {
-    if (TwDofDevice *d = tw_dof_find(handle)) return d;
-    if (!handle || tw_dof_ignored(handle)) return nullptr;
+TwDofDevice *tw_win32_dof_device(HANDLE handle) {
+    if (TwDofDevice *d = tw_win32_dof_find(handle)) return d;
+    if (!handle || tw_win32_dof_ignored(handle)) return nullptr;
     TwDofDevice *d = nullptr;
     for (TwDofDevice &slot : tw.win32.dof.device)
         if (!slot.handle) {
@@ -146,16 +146,16 @@ TwDofDevice *tw_dof_device(HANDLE handle) {
     UINT need = 0;
     if (GetRawInputDeviceInfoA(handle, RIDI_PREPARSEDDATA, nullptr, &need) != 0) return nullptr;
     if (need == 0 || need > sizeof d->preparsed) {
-        tw_dof_ignore(handle);
+        tw_win32_dof_ignore(handle);
         return nullptr;
     }
     *d = TwDofDevice();
     UINT size = need;
     UINT got = GetRawInputDeviceInfoA(handle, RIDI_PREPARSEDDATA, d->preparsed, &size);
     if (got == static_cast<UINT>(-1) || got == 0 || got > need) return nullptr;  // it may have gone meanwhile: ask again next time
-    if (!tw_dof_describe(d)) {
+    if (!tw_win32_dof_describe(d)) {
         *d = TwDofDevice();
-        tw_dof_ignore(handle);
+        tw_win32_dof_ignore(handle);
         return nullptr;
     }
     d->handle = handle;
@@ -164,7 +164,7 @@ TwDofDevice *tw_dof_device(HANDLE handle) {
 
 // One group of three axes from one report: true when the report carries any
 // of them, with the readings (0 for an axis it lacks) in HID order.
-bool tw_dof_group(const TwDofDevice *d, int first, PCHAR report, ULONG length, long long out[3]) {
+bool tw_win32_dof_group(const TwDofDevice *d, int first, PCHAR report, ULONG length, long long out[3]) {
     PHIDP_PREPARSED_DATA preparsed =
         reinterpret_cast<PHIDP_PREPARSED_DATA>(const_cast<unsigned char *>(d->preparsed));
     bool carried = false;
@@ -177,7 +177,7 @@ bool tw_dof_group(const TwDofDevice *d, int first, PCHAR report, ULONG length, l
                                static_cast<USAGE>(kAxisX + first + i), &raw, preparsed, report,
                                length) != HIDP_STATUS_SUCCESS)
             continue;
-        out[i] = tw_dof_reading(axis, raw);
+        out[i] = tw_win32_dof_reading(axis, raw);
         carried = true;
     }
     return carried;
@@ -186,13 +186,13 @@ bool tw_dof_group(const TwDofDevice *d, int first, PCHAR report, ULONG length, l
 // One HID input report. Everything is read before any callback runs, and
 // after each callback the device is looked up again: a callback may do
 // anything, including quitting.
-void tw_dof_report(TwDofDevice *d, PCHAR report, ULONG length) {
+void tw_win32_dof_report(TwDofDevice *d, PCHAR report, ULONG length) {
     HANDLE handle = d->handle;
     long long hid[6];
-    bool moved = tw_dof_group(d, 0, report, length, hid);
-    bool turned = tw_dof_group(d, 3, report, length, hid + 3);
+    bool moved = tw_win32_dof_group(d, 0, report, length, hid);
+    bool turned = tw_win32_dof_group(d, 3, report, length, hid + 3);
     int mapped[6];
-    for (int i = 0; i < 6; ++i) mapped[i] = tw_dof_clamp(kAxisMap[i].sign * hid[kAxisMap[i].hid_axis]);
+    for (int i = 0; i < 6; ++i) mapped[i] = tw_win32_dof_clamp(kAxisMap[i].sign * hid[kAxisMap[i].hid_axis]);
 
     unsigned long long changed = 0, down = d->buttons_down;
     if (d->has_buttons) {
@@ -216,7 +216,7 @@ void tw_dof_report(TwDofDevice *d, PCHAR report, ULONG length) {
     if (turned && tw.dof_turn_cb) tw.dof_turn_cb(mapped[3], mapped[4], mapped[5]);
     for (int b = 0; b < TW_DOF_BUTTONS && changed; ++b) {
         if (!(changed >> b & 1)) continue;
-        if (tw.quit || tw_dof_find(handle) != d) return;
+        if (tw.quit || tw_win32_dof_find(handle) != d) return;
         changed &= ~(1ull << b);
         if (tw.dof_button_cb) tw.dof_button_cb(b, static_cast<int>(down >> b & 1));
     }
@@ -226,7 +226,7 @@ void tw_dof_report(TwDofDevice *d, PCHAR report, ULONG length) {
 
 // Input while the window has focus, as with the keyboard: no RIDEV_INPUTSINK.
 // A refusal is not fatal: the toolkit simply goes on without a device.
-void tw_dof_register() {
+void tw_win32_dof_register() {
     RAWINPUTDEVICE rid = {};
     rid.usUsagePage = kGenericDesktop;
     rid.usUsage = kMultiAxisController;
@@ -239,7 +239,7 @@ void tw_dof_register() {
 // size in it agrees with the bytes actually read. The mouse is registered
 // only while the pointer is captured (win32_pointer.cpp); its packets go
 // there.
-void tw_raw_input(WPARAM wparam, LPARAM lparam) {
+void tw_win32_raw_input(WPARAM wparam, LPARAM lparam) {
     if (GET_RAWINPUT_CODE_WPARAM(wparam) != RIM_INPUT) return;
     HRAWINPUT input = reinterpret_cast<HRAWINPUT>(lparam);
     union {
@@ -258,7 +258,7 @@ void tw_raw_input(WPARAM wparam, LPARAM lparam) {
     const RAWINPUTHEADER &header = packet.raw.header;
     if (header.dwType == RIM_TYPEMOUSE) {
         const UINT mouse_end = offsetof(RAWINPUT, data.mouse) + sizeof(RAWMOUSE);
-        if (got >= mouse_end && header.dwSize >= mouse_end) tw_pointer_raw(packet.raw.data.mouse);
+        if (got >= mouse_end && header.dwSize >= mouse_end) tw_win32_pointer_raw(packet.raw.data.mouse);
         return;
     }
     if (header.dwType != RIM_TYPEHID || header.dwSize < hid_start || header.dwSize > got) return;
@@ -267,19 +267,19 @@ void tw_raw_input(WPARAM wparam, LPARAM lparam) {
     if (hid.dwSizeHid == 0 || report_bytes > header.dwSize - hid_start) return;
 
     HANDLE handle = header.hDevice;
-    TwDofDevice *d = tw_dof_device(handle);
+    TwDofDevice *d = tw_win32_dof_device(handle);
     for (DWORD i = 0; d && i < hid.dwCount && !tw.quit; ++i) {
         PCHAR report = reinterpret_cast<PCHAR>(packet.bytes + hid_start + static_cast<size_t>(i) * hid.dwSizeHid);
-        tw_dof_report(d, report, hid.dwSizeHid);
-        d = tw_dof_find(handle);
+        tw_win32_dof_report(d, report, hid.dwSizeHid);
+        d = tw_win32_dof_find(handle);
     }
 }
 
 // Arrival and removal both forget what the handle's slot knew: a removed
 // device's buttons are not remembered as held when it comes back, and a
 // handle the platform hands out again belongs to a new device.
-void tw_dof_device_change(WPARAM, LPARAM lparam) {
+void tw_win32_dof_device_change(WPARAM, LPARAM lparam) {
     HANDLE handle = reinterpret_cast<HANDLE>(lparam);
-    if (TwDofDevice *d = tw_dof_find(handle)) *d = TwDofDevice();
-    if (HANDLE *h = tw_dof_ignored(handle)) *h = nullptr;
+    if (TwDofDevice *d = tw_win32_dof_find(handle)) *d = TwDofDevice();
+    if (HANDLE *h = tw_win32_dof_ignored(handle)) *h = nullptr;
 }

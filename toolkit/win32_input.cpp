@@ -4,60 +4,62 @@
 // messages, which is where typed text is read.
 #include "internal.h"
 
-static void tw_key(WPARAM wparam, LPARAM lparam, int down);
-static void tw_mouse_button(int button, int state, WPARAM wparam, LPARAM lparam);
-static bool tw_side_button(int state, WPARAM wparam, LPARAM lparam);
-static void tw_pointer_seen();
-static bool tw_wheel(WPARAM wparam, LPARAM lparam);
-static bool tw_hwheel(WPARAM wparam);
-static void tw_char_unit(WPARAM unit);
+// Refreshes `modifiers` from the keyboard state of the message being handled.
+static void tw_win32_update_modifiers();
+static void tw_win32_key(WPARAM wparam, LPARAM lparam, int down);
+static void tw_win32_mouse_button(int button, int state, WPARAM wparam, LPARAM lparam);
+static bool tw_win32_side_button(int state, WPARAM wparam, LPARAM lparam);
+static void tw_win32_pointer_seen();
+static bool tw_win32_wheel(WPARAM wparam, LPARAM lparam);
+static bool tw_win32_hwheel(WPARAM wparam);
+static void tw_win32_char_unit(WPARAM unit);
 // Both halves signed (GET_X_LPARAM, GET_Y_LPARAM): a point left of or above
 // the client area is negative.
-static int tw_lparam_x(LPARAM lparam) { return static_cast<short>(lparam & 0xFFFF); }
-static int tw_lparam_y(LPARAM lparam) { return static_cast<short>((lparam >> 16) & 0xFFFF); }
+static int tw_win32_lparam_x(LPARAM lparam) { return static_cast<short>(lparam & 0xFFFF); }
+static int tw_win32_lparam_y(LPARAM lparam) { return static_cast<short>((lparam >> 16) & 0xFFFF); }
 
 // System key messages are consumed like the others, so Alt+key reaches the
 // key callback and the platform's Alt+F4 and F10 handling never runs.
 // NOTE: every key pressed while Alt is down, and F10 alone, arrives as
 // WM_SYSKEYDOWN/WM_SYSKEYUP, and Alt released after another key as WM_KEYUP
 // (Wine under xdotool, tools/event-printer/FINDINGS.md j).
-bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam) {
+bool tw_win32_input_message(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        tw_key(wparam, lparam, 1);
+        tw_win32_key(wparam, lparam, 1);
         return true;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        tw_key(wparam, lparam, 0);
+        tw_win32_key(wparam, lparam, 0);
         return true;
     case WM_MOUSEMOVE:
-        tw_pointer_seen();
+        tw_win32_pointer_seen();
         // Modifier keys alone (MK_SHIFT, MK_CONTROL) do not make a drag.
-        tw_event_motion((wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0, tw_lparam_x(lparam),
-                        tw_lparam_y(lparam));
+        tw_event_motion((wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0, tw_win32_lparam_x(lparam),
+                        tw_win32_lparam_y(lparam));
         return true;
     case WM_MOUSELEAVE:
         tw.win32.tracking_leave = 0;
         tw_event_enter(0);
         return true;
-    case WM_LBUTTONDOWN: tw_mouse_button(TW_LEFT_BUTTON, TW_DOWN, wparam, lparam); return true;
-    case WM_LBUTTONUP: tw_mouse_button(TW_LEFT_BUTTON, TW_UP, wparam, lparam); return true;
-    case WM_RBUTTONDOWN: tw_mouse_button(TW_RIGHT_BUTTON, TW_DOWN, wparam, lparam); return true;
-    case WM_RBUTTONUP: tw_mouse_button(TW_RIGHT_BUTTON, TW_UP, wparam, lparam); return true;
-    case WM_MBUTTONDOWN: tw_mouse_button(TW_MIDDLE_BUTTON, TW_DOWN, wparam, lparam); return true;
-    case WM_MBUTTONUP: tw_mouse_button(TW_MIDDLE_BUTTON, TW_UP, wparam, lparam); return true;
-    case WM_XBUTTONDOWN: return tw_side_button(TW_DOWN, wparam, lparam);
-    case WM_XBUTTONUP: return tw_side_button(TW_UP, wparam, lparam);
-    case WM_MOUSEWHEEL: return tw_wheel(wparam, lparam);
-    case WM_MOUSEHWHEEL: return tw_hwheel(wparam);
+    case WM_LBUTTONDOWN: tw_win32_mouse_button(TW_LEFT_BUTTON, TW_DOWN, wparam, lparam); return true;
+    case WM_LBUTTONUP: tw_win32_mouse_button(TW_LEFT_BUTTON, TW_UP, wparam, lparam); return true;
+    case WM_RBUTTONDOWN: tw_win32_mouse_button(TW_RIGHT_BUTTON, TW_DOWN, wparam, lparam); return true;
+    case WM_RBUTTONUP: tw_win32_mouse_button(TW_RIGHT_BUTTON, TW_UP, wparam, lparam); return true;
+    case WM_MBUTTONDOWN: tw_win32_mouse_button(TW_MIDDLE_BUTTON, TW_DOWN, wparam, lparam); return true;
+    case WM_MBUTTONUP: tw_win32_mouse_button(TW_MIDDLE_BUTTON, TW_UP, wparam, lparam); return true;
+    case WM_XBUTTONDOWN: return tw_win32_side_button(TW_DOWN, wparam, lparam);
+    case WM_XBUTTONUP: return tw_win32_side_button(TW_UP, wparam, lparam);
+    case WM_MOUSEWHEEL: return tw_win32_wheel(wparam, lparam);
+    case WM_MOUSEHWHEEL: return tw_win32_hwheel(wparam);
     }
     return false;
 }
 
 // The platform's position of the pointer, screen coordinates as two signed
 // 16-bit halves, turned into client coordinates of the toolkit's window.
-static void tw_client_point(DWORD packed, int *x, int *y) {
+static void tw_win32_client_point(DWORD packed, int *x, int *y) {
     POINT point = {static_cast<short>(packed & 0xFFFF), static_cast<short>((packed >> 16) & 0xFFFF)};
     ScreenToClient(tw.win32.hwnd, &point);
     *x = point.x;
@@ -69,7 +71,7 @@ static void tw_client_point(DWORD packed, int *x, int *y) {
 // NOTE: under Wine the multimedia keys all come with scan code 0 and the
 // extended bit (Mute, the volume keys, Back, Mail: FINDINGS.md section u),
 // so the extended bit alone names no key.
-static int tw_key_id(WPARAM wparam, LPARAM lparam) {
+static int tw_win32_key_id(WPARAM wparam, LPARAM lparam) {
     int scan = static_cast<int>((lparam >> 16) & 0x1FF);
     return (scan & 0xFF) ? scan : 0x10000 | static_cast<int>(wparam & 0xFFFF);
 }
@@ -77,13 +79,13 @@ static int tw_key_id(WPARAM wparam, LPARAM lparam) {
 // The key's position from its scan code. The platform reports Num Lock with
 // the extended bit and Pause without it, the other way round from the
 // keyboard's own codes, which the table follows.
-static int tw_physical_key(LPARAM lparam) {
+static int tw_win32_physical_key(LPARAM lparam) {
     int scan = static_cast<int>((lparam >> 16) & 0x1FF);
     if ((scan & 0xFF) == 0x45) scan ^= 0x100;
     return tw_scan_code_usage(scan);
 }
 
-static bool tw_inside_client(POINT p) {
+static bool tw_win32_inside_client(POINT p) {
     return p.x >= 0 && p.y >= 0 && p.x < tw.win_width && p.y < tw.win_height;
 }
 
@@ -95,15 +97,15 @@ static bool tw_inside_client(POINT p) {
 // client (500,400) under openbox: GetMessagePos (100,50), GetCursorPos
 // (500,400); FINDINGS.md section u). So a point inside, with the pointer now
 // outside, is taken to be stale and the pointer's place now stands for it.
-static void tw_key_position(int *x, int *y) {
+static void tw_win32_key_position(int *x, int *y) {
     DWORD packed = GetMessagePos();
     POINT at = {static_cast<short>(packed & 0xFFFF), static_cast<short>((packed >> 16) & 0xFFFF)};
     ScreenToClient(tw.win32.hwnd, &at);
-    if (tw_inside_client(at)) {
+    if (tw_win32_inside_client(at)) {
         POINT now = {};
         if (GetCursorPos(&now)) {
             ScreenToClient(tw.win32.hwnd, &now);
-            if (!tw_inside_client(now)) at = now;
+            if (!tw_win32_inside_client(now)) at = now;
         }
     }
     *x = at.x;
@@ -112,27 +114,27 @@ static void tw_key_position(int *x, int *y) {
 
 // A key whose virtual-key code is 0 has no toolkit code (Wine gives 0 to
 // keys it has no code for) and reaches no key callback.
-static void tw_key(WPARAM wparam, LPARAM lparam, int down) {
-    tw_update_modifiers();
+static void tw_win32_key(WPARAM wparam, LPARAM lparam, int down) {
+    tw_win32_update_modifiers();
     int vk = static_cast<int>(wparam & 0xFFFF);
     if (vk == 0) return;
-    int code = tw_translate_key(vk);
-    int id = tw_key_id(wparam, lparam);
+    int code = tw_win32_translate_key(vk);
+    int id = tw_win32_key_id(wparam, lparam);
     // The position costs platform calls, made only for a callback, so that
     // a program with no key callbacks makes the same calls as before key
     // positions existed.
     int x = 0, y = 0;
-    if (tw_key_slot(id, code, down)) tw_key_position(&x, &y);
-    tw_event_key(id, code, tw_physical_key(lparam), down, x, y);
+    if (tw_key_slot(id, code, down)) tw_win32_key_position(&x, &y);
+    tw_event_key(id, code, tw_win32_physical_key(lparam), down, x, y);
 }
 
 // With no wheel callback the message goes on to DefWindowProcA as it always
 // did; the point it carries is on the screen, not in the client area.
-static bool tw_wheel(WPARAM wparam, LPARAM lparam) {
+static bool tw_win32_wheel(WPARAM wparam, LPARAM lparam) {
     if (!tw.wheel_cb) return false;
     int delta = static_cast<short>((wparam >> 16) & 0xFFFF);
     int x, y;
-    tw_client_point(static_cast<DWORD>(lparam), &x, &y);
+    tw_win32_client_point(static_cast<DWORD>(lparam), &x, &y);
     tw_event_wheel(delta, x, y);
     return true;
 }
@@ -143,30 +145,30 @@ static bool tw_wheel(WPARAM wparam, LPARAM lparam) {
 // says screen coordinates, as WM_MOUSEWHEEL has under Wine too: FINDINGS.md
 // section u), so the point comes from the message's own, on the screen on
 // either platform.
-static bool tw_hwheel(WPARAM wparam) {
+static bool tw_win32_hwheel(WPARAM wparam) {
     if (!tw.hwheel_cb) return false;
     int delta = static_cast<short>((wparam >> 16) & 0xFFFF);
     int x, y;
-    tw_client_point(GetMessagePos(), &x, &y);
+    tw_win32_client_point(GetMessagePos(), &x, &y);
     tw_event_hwheel(delta, x, y);
     return true;
 }
 
-static void tw_mouse_button(int button, int state, WPARAM, LPARAM lparam) {
-    tw_update_modifiers();
-    tw_event_button(button, state, tw_lparam_x(lparam), tw_lparam_y(lparam));
+static void tw_win32_mouse_button(int button, int state, WPARAM, LPARAM lparam) {
+    tw_win32_update_modifiers();
+    tw_event_button(button, state, tw_win32_lparam_x(lparam), tw_win32_lparam_y(lparam));
 }
 
 // XBUTTON1 is the back button, XBUTTON2 the forward one. With no side-button
 // callback the message goes on to DefWindowProcA as it always did (which
 // turns a release into WM_APPCOMMAND, back or forward: FINDINGS.md u).
-static bool tw_side_button(int state, WPARAM wparam, LPARAM lparam) {
+static bool tw_win32_side_button(int state, WPARAM wparam, LPARAM lparam) {
     if (!tw.side_button_cb) return false;
-    tw_update_modifiers();
+    tw_win32_update_modifiers();
     int which = static_cast<int>((wparam >> 16) & 0xFFFF);
     if (which == XBUTTON1 || which == XBUTTON2)
-        tw_event_side_button(which == XBUTTON1 ? TW_BACK_BUTTON : TW_FORWARD_BUTTON, state, tw_lparam_x(lparam),
-                             tw_lparam_y(lparam));
+        tw_event_side_button(which == XBUTTON1 ? TW_BACK_BUTTON : TW_FORWARD_BUTTON, state, tw_win32_lparam_x(lparam),
+                             tw_win32_lparam_y(lparam));
     return true;
 }
 
@@ -178,7 +180,7 @@ static bool tw_side_button(int state, WPARAM wparam, LPARAM lparam) {
 // NOTE: under Wine the asking starts a timer that wakes the loop every
 // 400 ms while the pointer stays inside, and WM_MOUSELEAVE is posted from
 // the tick that finds it gone (FINDINGS.md section u).
-static void tw_pointer_seen() {
+static void tw_win32_pointer_seen() {
     if (!tw.enter_cb) return;
     if (!tw.win32.tracking_leave) {
         TRACKMOUSEEVENT track = {};
@@ -194,7 +196,7 @@ static void tw_pointer_seen() {
 // as it is now, which is what a callback asking twModifiers wants.
 // NOTE: the state already includes the message itself: Shift reads down
 // inside its own WM_KEYDOWN and up inside its WM_KEYUP (FINDINGS.md j).
-void tw_update_modifiers() {
+static void tw_win32_update_modifiers() {
     static const struct { int vk, bit; } keys[] = {
         {VK_SHIFT, TW_MOD_SHIFT}, {VK_CONTROL, TW_MOD_CTRL}, {VK_MENU, TW_MOD_ALT}};
     for (const auto &key : keys) {
@@ -207,7 +209,7 @@ void tw_update_modifiers() {
 
 // Navigation keys and F1..F12 become the X keysyms of the same keys, letters
 // become lower case; everything else keeps its virtual-key code.
-int tw_translate_key(int vk) {
+int tw_win32_translate_key(int vk) {
     static const int navigation[] = {
         TW_KEY_PAGE_UP, TW_KEY_PAGE_DOWN, TW_KEY_END,   TW_KEY_HOME,  // VK_PRIOR..VK_HOME
         TW_KEY_LEFT,    TW_KEY_UP,        TW_KEY_RIGHT, TW_KEY_DOWN,  // VK_LEFT..VK_DOWN
@@ -230,7 +232,7 @@ int tw_translate_key(int vk) {
 // A calls it always made and the window procedure sees exactly what it always
 // saw. (An ANSI window dispatched with DispatchMessageW gets every other
 // message as before: the platform narrows the text messages for it.)
-BOOL tw_retrieve(TwMessage *m, bool wait) {
+BOOL tw_win32_retrieve(TwWin32Message *m, bool wait) {
     m->wide = tw.char_cb != nullptr;
     if (wait)
         return m->wide ? GetMessageW(&m->msg, nullptr, 0, 0) : GetMessageA(&m->msg, nullptr, 0, 0);
@@ -238,12 +240,12 @@ BOOL tw_retrieve(TwMessage *m, bool wait) {
                    : PeekMessageA(&m->msg, nullptr, 0, 0, PM_REMOVE);
 }
 
-void tw_dispatch(const TwMessage *m) {
+void tw_win32_dispatch(const TwWin32Message *m) {
     TranslateMessage(&m->msg);
     if (!m->wide) {
         DispatchMessageA(&m->msg);
     } else if (m->msg.message == WM_CHAR) {
-        tw_char_unit(m->msg.wParam);  // consumed: the default procedure has nothing to do with it
+        tw_win32_char_unit(m->msg.wParam);  // consumed: the default procedure has nothing to do with it
     } else {
         DispatchMessageW(&m->msg);
     }
@@ -252,7 +254,7 @@ void tw_dispatch(const TwMessage *m) {
 // One UTF-16 unit of typed text. A character beyond the Basic Multilingual
 // Plane comes as two WM_CHARs, high surrogate first; a half without its
 // partner is not a character and is dropped.
-static void tw_char_unit(WPARAM unit) {
+static void tw_win32_char_unit(WPARAM unit) {
     unsigned int high = tw.win32.char_high;
     tw.win32.char_high = 0;
     if (unit == 0 || unit > 0xFFFF || !tw.char_cb) return;

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-int tw_saturate(long long value) {
+int tw_win32_saturate(long long value) {
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);
@@ -12,7 +12,7 @@ int tw_saturate(long long value) {
 
 // The length from start to end, with end saturated first, so that the
 // platform's own start + length stays inside the int range as well.
-int tw_span(int start, long long end) { return tw_saturate(static_cast<long long>(tw_saturate(end)) - start); }
+int tw_win32_span(int start, long long end) { return tw_win32_saturate(static_cast<long long>(tw_win32_saturate(end)) - start); }
 
 // NOTE: AdjustWindowRect adds the frame to the rectangle in place, in LONGs:
 // Wine's turns (0,0)-(INT_MAX,INT_MAX) into (-4,-23)-(-2147483645,-2147483645)
@@ -21,7 +21,7 @@ int tw_span(int start, long long end) { return tw_saturate(static_cast<long long
 // ordinary call as it was; a larger one is pulled in to +-2^30 first, since
 // the frame does not depend on where the rectangle lies. `frame` gets how far
 // each outer edge lies beyond the client's.
-void tw_frame(long long left, long long top, long long right, long long bottom, RECT *frame) {
+void tw_win32_frame(long long left, long long top, long long right, long long bottom, RECT *frame) {
     auto inside = [](long long v) {
         const long long room = 1LL << 30;
         return static_cast<LONG>(v < -room ? -room : v > room ? room : v);
@@ -33,7 +33,7 @@ void tw_frame(long long left, long long top, long long right, long long bottom, 
                   outer.bottom - client.bottom};
 }
 
-void tw_platform_fullscreen() {
+void tw_win32_fullscreen() {
     // NOTE: a maximised window loses its maximised state with the style (the
     // new style has no WS_MAXIMIZE), and from then on the platform reports
     // its maximised rectangle as the normal one, so the normal placement is
@@ -49,7 +49,7 @@ void tw_platform_fullscreen() {
     tw.saved_x = rect.left;
     tw.saved_y = rect.top;
     int width, height;
-    tw_screen_size(&width, &height);
+    tw_win32_screen_size(&width, &height);
     // NOTE: the new style also drops WS_VISIBLE and leaves both rectangles
     // framed; only the SetWindowPos recomputes the frame and sends the one
     // WM_SIZE, and SWP_SHOWWINDOW shows the window again without a
@@ -61,14 +61,14 @@ void tw_platform_fullscreen() {
 // The size is a client size, widened by the frame the way twOpenWindow
 // widens the configured size: handing a client size to SetWindowPos as the
 // outer size would shrink the window by its frame on every round trip.
-static int tw_back_to_maximised();
+static int tw_win32_back_to_maximised();
 
-int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
+int tw_win32_resize_window(int width, int height, int leaving_fullscreen) {
     int x, y;
     UINT flags = SWP_SHOWWINDOW;
     if (leaving_fullscreen) {
         SetWindowLongA(tw.win32.hwnd, GWL_STYLE, static_cast<LONG>(tw_win32_style()));
-        if (tw.win32.saved_maximised) return tw_back_to_maximised();
+        if (tw.win32.saved_maximised) return tw_win32_back_to_maximised();
         x = tw.saved_x;
         y = tw.saved_y;
         flags |= SWP_FRAMECHANGED;
@@ -79,9 +79,9 @@ int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
         y = rect.top;
     }
     RECT frame;
-    tw_frame(0, 0, width, height, &frame);
-    int w = tw_span(x, x + (frame.left + static_cast<long long>(width) + frame.right));
-    int h = tw_span(y, y + (frame.top + static_cast<long long>(height) + frame.bottom));
+    tw_win32_frame(0, 0, width, height, &frame);
+    int w = tw_win32_span(x, x + (frame.left + static_cast<long long>(width) + frame.right));
+    int h = tw_win32_span(y, y + (frame.top + static_cast<long long>(height) + frame.bottom));
     return SetWindowPos(tw.win32.hwnd, HWND_NOTOPMOST, x, y, w, h, flags);
 }
 
@@ -99,7 +99,7 @@ int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
 // normal rectangle itself, and only then is the window maximised. (That
 // narrows the race: openbox keeps its own maximised state through the
 // fullscreen, and on a loaded machine its answer may still come late.)
-static int tw_back_to_maximised() {
+static int tw_win32_back_to_maximised() {
     // The normal rectangle is in workspace coordinates: the work area's
     // corner is the screen's unless a task bar stands at the top or left.
     RECT work = {};

@@ -1,20 +1,13 @@
-// The Win32/WGL backend's sub-record and its internal operations.
+// The Win32 backend's sub-record, its helpers, and its table of platform
+// operations.
 #ifndef TARNWICK_WIN32_PLATFORM_H
 #define TARNWICK_WIN32_PLATFORM_H
 
 #include <windows.h>
 
-// The shapes of wglChoosePixelFormatARB and wglGetPixelFormatAttribivARB;
-// the EXT entry points have the same shapes.
-typedef BOOL(WINAPI *TwChoosePixelFormatFn)(HDC dc, const int *int_attribs,
-                                            const FLOAT *float_attribs,
-                                            UINT max_formats, int *formats,
-                                            UINT *count);
-typedef BOOL(WINAPI *TwGetPixelFormatAttribFn)(HDC dc, int format, int layer,
-                                               UINT count, const int *attribs,
-                                               int *values);
-// The shape of wglCreateContextAttribsARB.
-typedef HGLRC(WINAPI *TwCreateContextAttribsFn)(HDC dc, HGLRC share, const int *attribs);
+#include "platform.h"
+#include "wgl_context.h"
+
 // The shape of GetDpiForWindow, which older versions of user32 lack.
 typedef UINT(WINAPI *TwDpiForWindowFn)(HWND hwnd);
 
@@ -106,59 +99,90 @@ struct TwWin32 {
 #define TW_PLATFORM_STATE TwWin32 win32
 
 // Window and lifecycle.
-LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam,
-                                LPARAM lparam);
-void tw_release_context();
-
-// Extended pixel formats: 0 when the window exists, -1 when declined.
-int tw_create_with_extensions(const char *title, int w, int h);
-int tw_choose_format(int mode);
-
-// The GL context (wgl_context.cpp): the probe's fetch, with its throw-away
-// context current on `dc`; and hglrc created on hdc and made current, as
-// the classic wglCreateContext without a request. Every failure is fatal.
-void tw_wgl_fetch_context_entry_points(HDC dc);
-void tw_wgl_create_context();
+LRESULT CALLBACK tw_win32_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+void tw_win32_release_context();
 
 // Input: handles a key or mouse message; false for any other message, and
 // for a wheel or side-button message with no callback to take it.
-bool tw_input_message(UINT message, WPARAM wparam, LPARAM lparam);
+bool tw_win32_input_message(UINT message, WPARAM wparam, LPARAM lparam);
 // The loop's retrieval and dispatch of one message; `wait` blocks in
 // GetMessage, otherwise PeekMessage, whose result is returned.
-struct TwMessage {
+struct TwWin32Message {
     MSG msg;
     bool wide;  // retrieved in UTF-16 form, to be dispatched the same way
 };
-BOOL tw_retrieve(TwMessage *m, bool wait);
-void tw_dispatch(const TwMessage *m);
-// Refreshes `modifiers` from the keyboard state of the message being handled.
-void tw_update_modifiers();
-int tw_translate_key(int vk);
+BOOL tw_win32_retrieve(TwWin32Message *m, bool wait);
+void tw_win32_dispatch(const TwWin32Message *m);
+int tw_win32_translate_key(int vk);
 
 // The pointer's modes and drag capture: the window procedure hands it every
 // message first (nothing there makes a platform call until a program sets a
 // mode or drag capture); true when it answered the message itself (a hidden
 // cursor's WM_SETCURSOR: TRUE).
-bool tw_pointer_message(UINT message, WPARAM wparam, LPARAM lparam);
+bool tw_win32_pointer_message(UINT message, WPARAM wparam, LPARAM lparam);
 // One raw mouse packet while the pointer is captured.
-void tw_pointer_raw(const RAWMOUSE &mouse);
+void tw_win32_pointer_raw(const RAWMOUSE &mouse);
 // Window rules (win32_control.cpp): the style of a framed window as the
 // rules make it, and the sizes WM_GETMINMAXINFO reports; false when the
 // message is left to the platform.
 DWORD tw_win32_style();
-bool tw_control_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+bool tw_win32_control_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Placement: rectangles computed in 64 bits and handed to the platform in
 // the int range.
-void tw_frame(long long left, long long top, long long right, long long bottom, RECT *frame);
-int tw_saturate(long long value);
-int tw_span(int start, long long end);
+void tw_win32_frame(long long left, long long top, long long right, long long bottom, RECT *frame);
+int tw_win32_saturate(long long value);
+int tw_win32_span(int start, long long end);
 // Multi-axis controllers: registration once the window exists, and the
 // window procedure's two raw-input messages.
-void tw_dof_register();
+void tw_win32_dof_register();
 // WM_INPUT: one packet read, and handed to the pointer (a mouse) or the
 // multi-axis controllers (a HID device).
-void tw_raw_input(WPARAM wparam, LPARAM lparam);
-void tw_dof_device_change(WPARAM wparam, LPARAM lparam);
+void tw_win32_raw_input(WPARAM wparam, LPARAM lparam);
+void tw_win32_dof_device_change(WPARAM wparam, LPARAM lparam);
+
+// The platform operations (platform.h), and the backend's table of them.
+bool tw_win32_connect();
+void tw_win32_open_window(const char *title);
+void tw_win32_wait_event();
+bool tw_win32_poll_event();
+void tw_win32_fullscreen();
+int tw_win32_resize_window(int width, int height, int leaving_fullscreen);
+void tw_win32_client_size(int *width, int *height);
+void tw_win32_screen_size(int *width, int *height);
+void tw_win32_window_pos(int *x, int *y);
+int tw_win32_content_scale();
+int tw_win32_refresh_rate();
+void tw_win32_pointer(int *x, int *y);
+void tw_win32_cursor(int mode);
+void tw_win32_set_title(const char *title);
+void tw_win32_show(int shown);
+void tw_win32_move_window(int x, int y);
+void tw_win32_size_rules();
+
+inline constexpr TwPlatform tw_win32_platform = {
+    "Failed to register \"Tarnwick\" window class\n",
+    tw_win32_connect,
+    tw_win32_open_window,
+    tw_win32_wait_event,
+    tw_win32_poll_event,
+    tw_wgl_swap_buffers,
+    tw_wgl_get_proc,
+    tw_wgl_swap_interval,
+    tw_win32_fullscreen,
+    tw_win32_resize_window,
+    tw_win32_client_size,
+    tw_win32_screen_size,
+    tw_win32_window_pos,
+    tw_win32_content_scale,
+    tw_win32_refresh_rate,
+    tw_win32_pointer,
+    tw_win32_cursor,
+    tw_win32_set_title,
+    tw_win32_show,
+    tw_win32_move_window,
+    tw_win32_size_rules,
+};
+#define TW_PLATFORM tw_win32_platform
 
 #endif

@@ -9,9 +9,9 @@
 // pointer's acceleration or its stop at the screen's edge.
 #include "internal.h"
 
-static const int tw_mouse_buttons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+static const int tw_win32_mouse_buttons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 
-void tw_platform_pointer(int *x, int *y) {
+void tw_win32_pointer(int *x, int *y) {
     POINT point = {};
     GetCursorPos(&point);
     ScreenToClient(tw.win32.hwnd, &point);
@@ -20,7 +20,7 @@ void tw_platform_pointer(int *x, int *y) {
 }
 
 // The client area on the screen.
-static RECT tw_client_on_screen() {
+static RECT tw_win32_client_on_screen() {
     RECT rect = {};
     GetClientRect(tw.win32.hwnd, &rect);
     POINT corner = {0, 0};
@@ -29,14 +29,14 @@ static RECT tw_client_on_screen() {
     return rect;
 }
 
-static bool tw_pointer_over_client() {
+static bool tw_win32_pointer_over_client() {
     POINT point = {};
     GetCursorPos(&point);
-    RECT client = tw_client_on_screen();
+    RECT client = tw_win32_client_on_screen();
     return PtInRect(&client, point) != 0;
 }
 
-static void tw_raw_mouse(bool on) {
+static void tw_win32_raw_mouse(bool on) {
     if ((tw.win32.raw_mouse != 0) == on) return;
     RAWINPUTDEVICE rid = {};
     rid.usUsagePage = 0x01;  // Generic Desktop
@@ -50,26 +50,26 @@ static void tw_raw_mouse(bool on) {
 
 // The middle of the client area, where a captured pointer waits, so that a
 // click lands inside and the clip starts around it.
-static void tw_hold_pointer() {
-    RECT client = tw_client_on_screen();
+static void tw_win32_hold_pointer() {
+    RECT client = tw_win32_client_on_screen();
     SetCursorPos((client.left + client.right) / 2, (client.top + client.bottom) / 2);
     ClipCursor(&client);
 }
 
 // The cursor changes at once where the pointer is over the client area; the
-// window's WM_SETCURSOR keeps it so (tw_pointer_message).
-void tw_platform_cursor(int mode) {
+// window's WM_SETCURSOR keeps it so (tw_win32_pointer_message).
+void tw_win32_cursor(int mode) {
     int before = tw.win32.cursor_applied;
     tw.win32.cursor_applied = mode;
     if (before == TW_CURSOR_CAPTURED && mode != TW_CURSOR_CAPTURED) {
         ClipCursor(nullptr);
-        tw_raw_mouse(false);
+        tw_win32_raw_mouse(false);
     }
     if (mode == TW_CURSOR_CAPTURED && before != TW_CURSOR_CAPTURED) {
-        tw_raw_mouse(true);
-        tw_hold_pointer();
+        tw_win32_raw_mouse(true);
+        tw_win32_hold_pointer();
     }
-    if ((mode == TW_CURSOR_NORMAL) != (before == TW_CURSOR_NORMAL) && tw_pointer_over_client())
+    if ((mode == TW_CURSOR_NORMAL) != (before == TW_CURSOR_NORMAL) && tw_win32_pointer_over_client())
         SetCursor(mode == TW_CURSOR_NORMAL ? LoadCursorA(nullptr, IDC_ARROW) : nullptr);
 }
 
@@ -77,7 +77,7 @@ void tw_platform_cursor(int mode) {
 // position (MOUSE_MOVE_ABSOLUTE, 0 to 65535 across the screen, as a tablet
 // or a remote session gives); a position is turned into movement against
 // the one before, the first after the capture giving none.
-void tw_pointer_raw(const RAWMOUSE &mouse) {
+void tw_win32_pointer_raw(const RAWMOUSE &mouse) {
     if (tw_cursor_effective() != TW_CURSOR_CAPTURED) return;
     long dx = mouse.lLastX, dy = mouse.lLastY;
     if (mouse.usFlags & MOUSE_MOVE_ABSOLUTE) {
@@ -92,11 +92,11 @@ void tw_pointer_raw(const RAWMOUSE &mouse) {
         tw.win32.raw_x = x;
         tw.win32.raw_y = y;
     }
-    tw_event_relative_motion((tw.win32.buttons & tw_mouse_buttons) != 0, static_cast<int>(dx),
+    tw_event_relative_motion((tw.win32.buttons & tw_win32_mouse_buttons) != 0, static_cast<int>(dx),
                              static_cast<int>(dy));
 }
 
-static bool tw_button_message(UINT message) {
+static bool tw_win32_button_message(UINT message) {
     return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_RBUTTONDOWN ||
            message == WM_RBUTTONUP || message == WM_MBUTTONDOWN || message == WM_MBUTTONUP;
 }
@@ -104,8 +104,8 @@ static bool tw_button_message(UINT message) {
 // A drag holds the capture from its first button down to its last button
 // up, so that motion and the release beyond the client area reach the
 // window; the platform ends it itself when another window takes it.
-static void tw_drag_capture(WPARAM wparam) {
-    bool held = (wparam & tw_mouse_buttons) != 0;
+static void tw_win32_drag_capture(WPARAM wparam) {
+    bool held = (wparam & tw_win32_mouse_buttons) != 0;
     if (held && tw.drag_capture && !tw.win32.drag_captured) {
         tw.win32.drag_captured = 1;
         SetCapture(tw.win32.hwnd);
@@ -115,10 +115,10 @@ static void tw_drag_capture(WPARAM wparam) {
     }
 }
 
-bool tw_pointer_message(UINT message, WPARAM wparam, LPARAM lparam) {
-    if (tw_button_message(message) || message == WM_MOUSEMOVE) {
-        tw.win32.buttons = static_cast<int>(wparam) & tw_mouse_buttons;
-        if (tw_button_message(message)) tw_drag_capture(wparam);
+bool tw_win32_pointer_message(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (tw_win32_button_message(message) || message == WM_MOUSEMOVE) {
+        tw.win32.buttons = static_cast<int>(wparam) & tw_win32_mouse_buttons;
+        if (tw_win32_button_message(message)) tw_win32_drag_capture(wparam);
         return false;
     }
     switch (message) {
@@ -139,7 +139,7 @@ bool tw_pointer_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
         // The clip follows the client area.
         if (tw.win32.cursor_applied == TW_CURSOR_CAPTURED) {
-            RECT client = tw_client_on_screen();
+            RECT client = tw_win32_client_on_screen();
             ClipCursor(&client);
         }
         return false;

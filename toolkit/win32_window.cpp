@@ -3,20 +3,20 @@
 // and the window's geometry.
 #include "internal.h"
 
-static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode);
-static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format);
-static void tw_live_step(HWND hwnd);
+static void tw_win32_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode);
+static void tw_win32_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format);
+static void tw_win32_live_step(HWND hwnd);
 
-void tw_platform_open_window(const char *title) {
+void tw_win32_open_window(const char *title) {
     // In 64 bits: init_x + init_width overflows an int for sizes near INT_MAX.
     long long left = tw.init_x, top = tw.init_y;
     long long right = left + tw.init_width, bottom = top + tw.init_height;
     RECT frame;
-    tw_frame(left, top, right, bottom, &frame);
-    int x = tw_saturate(left - frame.left), y = tw_saturate(top - frame.top);
-    int w = tw_span(x, right + frame.right), h = tw_span(y, bottom + frame.bottom);
+    tw_win32_frame(left, top, right, bottom, &frame);
+    int x = tw_win32_saturate(left - frame.left), y = tw_win32_saturate(top - frame.top);
+    int w = tw_win32_span(x, right + frame.right), h = tw_win32_span(y, bottom + frame.bottom);
 
-    if (tw_create_with_extensions(title, w, h) != 0) {
+    if (tw_wgl_create_with_extensions(title, w, h) != 0) {
         // The adjusted corner puts the client area's corner on (init_x, init_y).
         tw.win32.hwnd = CreateWindowExA(0, "Tarnwick", title, tw_win32_style(), x, y,
                                   w, h, nullptr, nullptr, tw.win32.hinstance, nullptr);
@@ -24,24 +24,24 @@ void tw_platform_open_window(const char *title) {
         tw.win32.hdc = GetDC(tw.win32.hwnd);
 
         PIXELFORMATDESCRIPTOR pfd;
-        tw_classic_descriptor(&pfd, tw.display_mode);
+        tw_win32_classic_descriptor(&pfd, tw.display_mode);
         int format = ChoosePixelFormat(tw.win32.hdc, &pfd);
         if (format == 0) tw_fatal("Failed to find suitable pixel format\n");
         if (!SetPixelFormat(tw.win32.hdc, format, &pfd))
             tw_fatal("Failed to set the selected pixel format\n");
         tw_wgl_create_context();
-        tw_read_classic_format(&pfd, format);
+        tw_win32_read_classic_format(&pfd, format);
     }
 
     // Both paths have made the window by now; registered before it is shown
     // and focused, a controller's first report already finds it.
-    tw_dof_register();
-    if (!(tw.display_mode & TW_MODE_HIDDEN)) tw_platform_show(1);
+    tw_win32_dof_register();
+    if (!(tw.display_mode & TW_MODE_HIDDEN)) tw_win32_show(1);
 }
 
 // Double buffering is asked for whatever the mode says; multisampling and
 // sRGB cannot be expressed in a descriptor at all.
-static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode) {
+static void tw_win32_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode) {
     *pfd = PIXELFORMATDESCRIPTOR{};
     pfd->nSize = sizeof *pfd;
     pfd->nVersion = 1;
@@ -65,7 +65,7 @@ static void tw_classic_descriptor(PIXELFORMATDESCRIPTOR *pfd, int mode) {
 // documented contract a driver without a double-buffered format answers
 // with a single-buffered one. So every field, double buffering included,
 // comes from the description.
-static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format) {
+static void tw_win32_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format) {
     DescribePixelFormat(tw.win32.hdc, format, sizeof *pfd, pfd);
     tw.red_bits = pfd->cRedBits;
     tw.green_bits = pfd->cGreenBits;
@@ -84,7 +84,7 @@ static void tw_read_classic_format(PIXELFORMATDESCRIPTOR *pfd, int format) {
 // on the way back SC_RESTORE and WM_SIZE with SIZE_RESTORED (FINDINGS.md
 // section o). So WM_SIZE tells the visibility callback about both. `visible`
 // is left alone: it follows WM_SHOWWINDOW only, as drawing always has.
-static void tw_size_visibility(WPARAM kind) {
+static void tw_win32_size_visibility(WPARAM kind) {
     int minimised = kind == SIZE_MINIMIZED ? 1 : 0;
     if (minimised == tw.win32.minimised) return;
     tw.win32.minimised = minimised;
@@ -106,7 +106,7 @@ constexpr UINT_PTR TW_LIVE_TIMER = 1;
 constexpr UINT TW_LIVE_TIMER_MS = 10;  // USER_TIMER_MINIMUM: the platform's shortest
 
 // True when the message was the live resize's own and is answered.
-static bool tw_live_message(HWND hwnd, UINT message, WPARAM wparam) {
+static bool tw_win32_live_message(HWND hwnd, UINT message, WPARAM wparam) {
     switch (message) {
     case WM_ENTERSIZEMOVE:
         if (tw.live_resize && tw.win32.in_loop && !tw.quit && !tw.win32.live_timer)
@@ -120,7 +120,7 @@ static bool tw_live_message(HWND hwnd, UINT message, WPARAM wparam) {
         return false;
     case WM_TIMER:
         if (wparam != TW_LIVE_TIMER || !tw.win32.live_timer) return false;
-        tw_live_step(hwnd);
+        tw_win32_live_step(hwnd);
         return true;
     }
     return false;
@@ -129,7 +129,7 @@ static bool tw_live_message(HWND hwnd, UINT message, WPARAM wparam) {
 // One pass's steps from inside the platform's loop. A quit ends the drag's
 // work: the timer goes at once, and the toolkit's loop sees the quit when
 // the platform's loop returns.
-static void tw_live_step(HWND hwnd) {
+static void tw_win32_live_step(HWND hwnd) {
     tw_pass_steps();
     if (tw.quit && tw.win32.live_timer) {
         tw.win32.live_timer = 0;
@@ -140,7 +140,7 @@ static void tw_live_step(HWND hwnd) {
 // Runs inside DispatchMessageA and nested inside the platform calls that send
 // messages synchronously; it calls callbacks but never draws, except for the
 // live resize's steps, which run only from a dispatched WM_TIMER or WM_PAINT.
-LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK tw_win32_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     // Once WM_DESTROY has released the context no callback may run. Another
     // process can send WM_DESTROY alone and more messages after it, which
     // the platform delivers in the same GetMessageA (found by the main-loop
@@ -148,12 +148,12 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     if (tw.destroyed) return DefWindowProcA(hwnd, message, wparam, lparam);
     // The program's control of the pointer and the window's size rules see
     // the messages first (win32_pointer.cpp, win32_control.cpp).
-    if (tw_pointer_message(message, wparam, lparam)) return TRUE;
-    if (tw_control_message(hwnd, message, wparam, lparam)) return 0;
-    if (tw_live_message(hwnd, message, wparam)) return 0;
+    if (tw_win32_pointer_message(message, wparam, lparam)) return TRUE;
+    if (tw_win32_control_message(hwnd, message, wparam, lparam)) return 0;
+    if (tw_win32_live_message(hwnd, message, wparam)) return 0;
     switch (message) {
     case WM_DESTROY:
-        tw_release_context();
+        tw_win32_release_context();
         tw_event_destroyed();
         PostQuitMessage(0);
         return 0;
@@ -167,7 +167,7 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         if (wparam == SIZE_MAXIMIZED) tw.win32.maximised = 1;
         if (wparam == SIZE_RESTORED) tw.win32.maximised = 0;
         tw_event_size(width, height);
-        tw_size_visibility(wparam);
+        tw_win32_size_visibility(wparam);
         return 0;
     }
 
@@ -179,7 +179,7 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         ValidateRect(hwnd, nullptr);
         // Inside the sizing loop the frame at the new size is drawn now,
         // or the platform would show the old one stretched until the release.
-        if (tw.win32.live_timer) tw_live_step(hwnd);
+        if (tw.win32.live_timer) tw_win32_live_step(hwnd);
         return 0;
 
     case WM_CLOSE:
@@ -221,71 +221,66 @@ LRESULT CALLBACK tw_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
 
     case WM_INPUT:
         // The platform frees the input's buffer in DefWindowProcA.
-        tw_raw_input(wparam, lparam);
+        tw_win32_raw_input(wparam, lparam);
         return DefWindowProcA(hwnd, message, wparam, lparam);
 
     case WM_INPUT_DEVICE_CHANGE:
-        tw_dof_device_change(wparam, lparam);
+        tw_win32_dof_device_change(wparam, lparam);
         return 0;
     }
 
     // The side buttons' messages are answered TRUE, as the platform's
     // documentation asks of a window that handles them.
-    if (tw_input_message(message, wparam, lparam))
+    if (tw_win32_input_message(message, wparam, lparam))
         return message == WM_XBUTTONDOWN || message == WM_XBUTTONUP ? TRUE : 0;
     return DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
-void tw_release_context() {
+void tw_win32_release_context() {
     if (!tw.win32.hwnd) return;
-    wglMakeCurrent(tw.win32.hdc, nullptr);
-    wglDeleteContext(tw.win32.hglrc);
+    tw_wgl_release_context();
     UnregisterClassA("Tarnwick", tw.win32.hinstance);
 }
-
-int tw_platform_swap_buffers() { return SwapBuffers(tw.win32.hdc); }
 
 // NOTE: a message sent from another thread or process is handled inside
 // GetMessageA and PeekMessageA, before they hand back a posted one
 // (tools/event-printer/FINDINGS.md p). If that message destroyed the window
-// or changed quit, the posted one is not dispatched: its callbacks would run
-// with the context gone.
+// or changed quit, the posted one is not dispatched (tw_retrieval_live): its
+// callbacks would run with the context gone.
 //
-// tw_retrieve and tw_dispatch are GetMessageA/PeekMessageA and
+// tw_win32_retrieve and tw_win32_dispatch are GetMessageA/PeekMessageA and
 // TranslateMessage + DispatchMessageA, unless a char callback wants the
 // UTF-16 forms (win32_input.cpp). GetMessageA's result is not examined.
 //
 // `in_loop` marks the retrieval and the dispatch, the only places the
 // platform's move and size loop may run the pass's steps from.
-void tw_platform_wait_event() {
-    int quit_before = tw.quit;
+void tw_win32_wait_event() {
     int outer = tw.win32.in_loop;
     tw.win32.in_loop = 1;
-    TwMessage m;
-    tw_retrieve(&m, true);
-    if (!tw.destroyed && tw.quit == quit_before) tw_dispatch(&m);
+    TwWin32Message m;
+    tw_win32_retrieve(&m, true);
+    if (tw_retrieval_live()) tw_win32_dispatch(&m);
     tw.win32.in_loop = outer;
 }
 
-bool tw_platform_poll_event() {
-    int quit_before = tw.quit;
+bool tw_win32_poll_event() {
     int outer = tw.win32.in_loop;
     tw.win32.in_loop = 1;
-    TwMessage m;
-    bool got = tw_retrieve(&m, false) != 0;
-    if (got && !tw.destroyed && tw.quit == quit_before) tw_dispatch(&m);
+    TwWin32Message m;
+    bool got = tw_win32_retrieve(&m, false) != 0;
+    if (got && tw_retrieval_live()) tw_win32_dispatch(&m);
     tw.win32.in_loop = outer;
     return got;
 }
 
-void tw_client_size(int *width, int *height) {
+void tw_win32_client_size(int *width, int *height) {
     RECT rect = {};  // a failed call then reads as 0 by 0, not as stack garbage
     GetClientRect(tw.win32.hwnd, &rect);
     *width = rect.right - rect.left;
     *height = rect.bottom - rect.top;
 }
 
-void tw_window_pos(int *x, int *y) {
+void tw_win32_window_pos(int *x, int *y) {
     RECT rect = {};
     GetWindowRect(tw.win32.hwnd, &rect);
     *x = rect.left;
@@ -298,7 +293,7 @@ void tw_window_pos(int *x, int *y) {
 // LOGPIXELSX stands for it.
 // NOTE: Wine reads both from LogPixels in HKCU\Control Panel\Desktop when
 // the process starts (144 gives 144 from each: FINDINGS.md section u).
-int tw_platform_content_scale() {
+int tw_win32_content_scale() {
     if (!tw.win32.dpi_looked_up) {
         tw.win32.dpi_looked_up = 1;
         HMODULE user32 = GetModuleHandleA("user32.dll");

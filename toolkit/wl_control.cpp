@@ -8,7 +8,7 @@
 #include "internal.h"
 #include "xdg-shell-client-protocol.h"
 
-void tw_platform_set_title(const char *title) {
+void tw_wl_set_title(const char *title) {
     TwWayland &p = tw.wl;
     tw_wl_keep_title(title);
     if (!p.toplevel) return;
@@ -21,7 +21,7 @@ void tw_platform_set_title(const char *title) {
 // the compositor at all (the core still holds the program's own resizes to
 // it). The limits take effect with the surface's next commit, which the
 // next frame makes.
-void tw_platform_size_rules() {
+void tw_wl_size_rules() {
     TwWayland &p = tw.wl;
     if (!p.toplevel) return;
     if (!tw.resizable) {
@@ -45,7 +45,7 @@ void tw_platform_size_rules() {
 // configure, and the next buffer ended the connection with "xdg_surface has
 // never been configured" (WAYLAND_DEBUG=1 on wayland.control, FINDINGS.md
 // x). A new toplevel is configured like the first.
-void tw_platform_show(int shown) {
+void tw_wl_show(int shown) {
     TwWayland &p = tw.wl;
     if (!p.surface) return;
     if (!shown) {
@@ -68,13 +68,13 @@ void tw_platform_show(int shown) {
 }
 
 // Wayland gives a client no place on the screen: it neither tells the
-// window's corner (tw_window_pos says 0, 0) nor takes one.
-void tw_platform_move_window(int, int) {}
+// window's corner (tw_wl_window_pos says 0, 0) nor takes one.
+void tw_wl_move_window(int, int) {}
 
 // The last place the compositor told the window, in surface coordinates:
 // it tells none while the pointer is elsewhere, so outside the window this
 // is where it left (0, 0 before it ever came in).
-void tw_platform_pointer(int *x, int *y) {
+void tw_wl_pointer(int *x, int *y) {
     *x = tw.wl.pointer_x;
     *y = tw.wl.pointer_y;
 }
@@ -92,16 +92,16 @@ void tw_wl_cursor_entered() {
         wl_pointer_set_cursor(p.pointer, p.pointer_serial, nullptr, 0, 0);
 }
 
-void tw_platform_cursor(int mode) {
+void tw_wl_cursor(int mode) {
     TwWayland &p = tw.wl;
     if (!p.pointer || !p.pointer_serial || !tw.pointer_inside || mode == TW_CURSOR_NORMAL) return;
     wl_pointer_set_cursor(p.pointer, p.pointer_serial, nullptr, 0, 0);
     wl_display_flush(p.display);
 }
 
-// The first output's current mode, as tw_screen_size reads it: the rate
+// The first output's current mode, as tw_wl_screen_size reads it: the rate
 // comes in mHz, told in whole Hz downwards (59.94 is 59, as Windows says).
-int tw_platform_refresh_rate() {
+int tw_wl_refresh_rate() {
     TwWayland &p = tw.wl;
     if (p.output_count == 0) return 0;
     return p.outputs[0].refresh / 1000;

@@ -17,10 +17,6 @@ static void tw_wl_global_remove(void *, wl_registry *, uint32_t name);
 static const wl_registry_listener tw_wl_registry_listener = {tw_wl_global, tw_wl_global_remove};
 static void tw_wl_open_compose();
 
-void tw_platform_init() {
-    if (!tw_wl_connect()) tw_fatal("Failed to connect to the Wayland display\n");
-}
-
 // Two round trips: the first announces the globals, the second brings what
 // the bound ones say at once (the outputs' modes, the seat's devices).
 bool tw_wl_connect() {
@@ -146,7 +142,7 @@ static void tw_wl_global_remove(void *, wl_registry *, uint32_t name) {
 // The first output stands for the primary screen, in the surface
 // coordinates the compositor uses (its mode divided by its scale); without
 // one there is no screen to report.
-void tw_screen_size(int *width, int *height) {
+void tw_wl_screen_size(int *width, int *height) {
     TwWayland &p = tw.wl;
     *width = *height = 0;
     if (p.output_count == 0) return;
@@ -157,7 +153,7 @@ void tw_screen_size(int *width, int *height) {
 
 // The scale of the output the window was last seen on (else the first
 // one's), 100 per unit: Wayland states a whole factor, not a resolution.
-int tw_platform_content_scale() {
+int tw_wl_content_scale() {
     TwWayland &p = tw.wl;
     const TwWlOutput *o = p.on_output ? tw_wl_output_of(p.on_output) : nullptr;
     if (!o && p.output_count > 0) o = &p.outputs[0];

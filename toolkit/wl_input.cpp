@@ -13,8 +13,12 @@
 #include "internal.h"
 #include "keysyms.h"
 
+// The listeners are defined after their handlers, at the end; declared
+// here in an unnamed namespace, which keeps them to this file.
+namespace {
 extern const wl_keyboard_listener tw_wl_keyboard_listener;
 extern const wl_pointer_listener tw_wl_pointer_listener;
+}  // namespace
 
 // NOTE: the seat of a compositor has no devices until one is plugged in,
 // and loses them when they go: under sway with no real input a seat is
@@ -50,8 +54,8 @@ void tw_wl_seat_capabilities(uint32_t capabilities) {
 void tw_wl_drop_input() { tw_wl_seat_capabilities(0); }
 
 // Input that arrives in the same read as the event whose callback quit or
-// closed is what the X11 backend would not have retrieved: dropped.
-static bool tw_wl_input_closed() { return tw.quit || tw.destroyed; }
+// closed is what the X11 backend would not have retrieved: each handler
+// below delivers it only while tw_retrieval_live() says so.
 
 // The keymap comes as a file to map; a new one (a layout switch, another
 // keyboard) replaces the old with a fresh state.
@@ -178,7 +182,7 @@ static void tw_wl_utf8_text(const char *bytes, int length) {
 // callback quit or closed.
 static void tw_wl_text(xkb_keycode_t keycode) {
     TwWayland &p = tw.wl;
-    if (tw_wl_input_closed() || tw_wl_state_has(XKB_MOD_NAME_ALT)) return;
+    if (!tw_retrieval_live() || tw_wl_state_has(XKB_MOD_NAME_ALT)) return;
     xkb_keysym_t sym = xkb_state_key_get_one_sym(p.key_state, keycode);
     if (sym == XKB_KEY_Delete || sym == XKB_KEY_KP_Delete) return;
     if (p.compose && xkb_compose_state_feed(p.compose, sym) == XKB_COMPOSE_FEED_ACCEPTED) {
@@ -248,7 +252,7 @@ int tw_wl_repeat_fired() {
     uint64_t periods = 0;
     if (read(p.repeat_fd, &periods, sizeof periods) != sizeof periods) return 0;
     int delivered = 0;
-    for (uint64_t i = 0; i < periods && p.repeat_key && p.key_state && !tw_wl_input_closed(); ++i) {
+    for (uint64_t i = 0; i < periods && p.repeat_key && p.key_state && tw_retrieval_live(); ++i) {
         tw_wl_key(p.repeat_key, 1);
         ++delivered;
     }
@@ -258,7 +262,7 @@ int tw_wl_repeat_fired() {
 static void tw_wl_keyboard_key(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t key,
                                uint32_t state) {
     TwWayland &p = tw.wl;
-    if (!p.key_state || tw_wl_input_closed()) return;
+    if (!p.key_state || !tw_retrieval_live()) return;
     xkb_keycode_t keycode = key + 8;
     int down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
     tw_wl_key(keycode, down);
@@ -279,9 +283,11 @@ static void tw_wl_repeat_info(void *, wl_keyboard *, int32_t rate, int32_t delay
     tw.wl.repeat_delay = delay;
 }
 
+namespace {
 const wl_keyboard_listener tw_wl_keyboard_listener = {
     tw_wl_keymap, tw_wl_keyboard_enter, tw_wl_keyboard_leave, tw_wl_keyboard_key,
     tw_wl_keyboard_modifiers, tw_wl_repeat_info};
+}  // namespace
 
 static bool tw_wl_inside(int x, int y) {
     return x >= 0 && y >= 0 && x < tw.win_width && y < tw.win_height;
@@ -310,7 +316,7 @@ static void tw_wl_pointer_enter(void *, wl_pointer *, uint32_t serial, wl_surfac
     tw_wl_pointer_at(x, y);
     tw_event_enter(1);
     if (p.pointer_x == last_x && p.pointer_y == last_y) return;
-    if (tw_wl_input_closed() || !tw_wl_inside(p.pointer_x, p.pointer_y)) return;
+    if (!tw_retrieval_live() || !tw_wl_inside(p.pointer_x, p.pointer_y)) return;
     tw_event_motion(p.buttons_held != 0, p.pointer_x, p.pointer_y);
 }
 
@@ -327,12 +333,12 @@ static void tw_wl_pointer_motion(void *, wl_pointer *, uint32_t, wl_fixed_t x, w
     TwWayland &p = tw.wl;
     int last_x = p.pointer_x, last_y = p.pointer_y;
     tw_wl_pointer_at(x, y);
-    if (tw_cursor_effective() == TW_CURSOR_CAPTURED && !tw_wl_input_closed() &&
+    if (tw_cursor_effective() == TW_CURSOR_CAPTURED && tw_retrieval_live() &&
         (p.pointer_x != last_x || p.pointer_y != last_y)) {
         tw_event_relative_motion(p.buttons_held != 0, p.pointer_x - last_x, p.pointer_y - last_y);
         return;
     }
-    if (tw_wl_input_closed() || !tw_wl_inside(p.pointer_x, p.pointer_y)) return;
+    if (!tw_retrieval_live() || !tw_wl_inside(p.pointer_x, p.pointer_y)) return;
     tw_event_motion(p.buttons_held != 0, p.pointer_x, p.pointer_y);
 }
 
@@ -351,7 +357,7 @@ static void tw_wl_pointer_button(void *, wl_pointer *, uint32_t, uint32_t, uint3
         int bit = 1 << which;
         p.buttons_held = down ? (p.buttons_held | bit) : (p.buttons_held & ~bit);
     }
-    if (tw_wl_input_closed()) return;
+    if (!tw_retrieval_live()) return;
     if (!down && !tw_wl_inside(p.pointer_x, p.pointer_y)) return;
     int tw_state = down ? TW_DOWN : TW_UP;
     if (which <= TW_RIGHT_BUTTON) tw_event_button(which, tw_state, p.pointer_x, p.pointer_y);
@@ -370,9 +376,9 @@ static void tw_wl_deliver_wheel() {
     int vertical = p.wheel_discrete[0] ? p.wheel_discrete[0] : p.wheel[0];
     int horizontal = p.wheel_discrete[1] ? p.wheel_discrete[1] : p.wheel[1];
     p.wheel[0] = p.wheel[1] = p.wheel_discrete[0] = p.wheel_discrete[1] = 0;
-    if (tw_wl_input_closed()) return;
+    if (!tw_retrieval_live()) return;
     if (vertical) tw_event_wheel(-vertical, p.pointer_x, p.pointer_y);
-    if (horizontal && !tw_wl_input_closed()) tw_event_hwheel(horizontal, p.pointer_x, p.pointer_y);
+    if (horizontal && tw_retrieval_live()) tw_event_hwheel(horizontal, p.pointer_x, p.pointer_y);
 }
 
 static void tw_wl_pointer_axis(void *, wl_pointer *, uint32_t, uint32_t axis, wl_fixed_t value) {
@@ -394,7 +400,9 @@ static void tw_wl_pointer_axis_value120(void *, wl_pointer *, uint32_t axis, int
     if (axis <= 1) tw.wl.wheel_discrete[axis] += value120;
 }
 
+namespace {
 const wl_pointer_listener tw_wl_pointer_listener = {
     tw_wl_pointer_enter, tw_wl_pointer_leave, tw_wl_pointer_motion, tw_wl_pointer_button,
     tw_wl_pointer_axis, tw_wl_pointer_frame, tw_wl_pointer_axis_source, tw_wl_pointer_axis_stop,
     tw_wl_pointer_axis_discrete, tw_wl_pointer_axis_value120};
+}  // namespace

@@ -10,7 +10,7 @@ static void tw_wl_await_fullscreen(int fullscreen);
 
 // Wayland tells no position, so the corner saved is 0, 0; the size the
 // window had is what twResizeWindow is asked for on the way back.
-void tw_platform_fullscreen() {
+void tw_wl_fullscreen() {
     TwWayland &p = tw.wl;
     tw.saved_x = tw.saved_y = 0;
     if (!p.toplevel) return;
@@ -40,7 +40,7 @@ static void tw_wl_await_fullscreen(int fullscreen) {
 // The size is a client size, as twOpenWindow's is. Leaving fullscreen asks
 // the compositor to end it first; the size asked is then the one the window
 // takes wherever the compositor leaves it the choice.
-int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
+int tw_wl_resize_window(int width, int height, int leaving_fullscreen) {
     TwWayland &p = tw.wl;
     if (!p.toplevel) return 0;
     width = width < 1 ? 1 : width > 16384 ? 16384 : width;

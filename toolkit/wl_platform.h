@@ -1,12 +1,14 @@
-// The Wayland backend's sub-record and its internal operations. The window
-// system's types are only named here; the files that use them include the
-// client headers (and those generated from the protocol files).
+// The Wayland backend's sub-record, its helpers, and its table of platform
+// operations. The window system's types are only named here; the files that
+// use them include the client headers (and those generated from the
+// protocol files).
 #ifndef TARNWICK_WL_PLATFORM_H
 #define TARNWICK_WL_PLATFORM_H
 
 #include <stdint.h>
 
 #include "egl_context.h"
+#include "platform.h"
 
 struct wl_display;
 struct wl_registry;
@@ -103,12 +105,6 @@ struct TwWayland {
     TwWayland wl;         \
     TwEgl egl
 
-// The connection and the globals; false when no compositor answers.
-bool tw_wl_connect();
-// The loop's wait: dispatches what is queued, else reads the display (and
-// the repeat timer) for up to timeout_ms (-1: without limit). The count of
-// events dispatched, 0 when the time ran out.
-int tw_wl_pump(int timeout_ms);
 // Dispatches the window's queue until `done` is nonzero or `bound_ms` passed.
 void tw_wl_pump_window(const int *done, int bound_ms);
 void tw_wl_sync_window(int bound_ms);  // until the compositor answered all before
@@ -130,5 +126,52 @@ void tw_wl_stop_repeat();
 
 // Control (wl_control.cpp).
 void tw_wl_cursor_entered();  // the pointer came in: the cursor mode's image applies again
+
+// The platform operations (platform.h), and the backend's table of them.
+// connect: the connection and the globals; false when no compositor answers.
+bool tw_wl_connect();
+void tw_wl_open_window(const char *title);
+void tw_wl_wait_event();
+bool tw_wl_poll_event();
+int tw_wl_swap_buffers();
+int tw_wl_swap_interval(int interval);
+void tw_wl_fullscreen();
+int tw_wl_resize_window(int width, int height, int leaving_fullscreen);
+void tw_wl_client_size(int *width, int *height);
+void tw_wl_screen_size(int *width, int *height);
+void tw_wl_window_pos(int *x, int *y);
+int tw_wl_content_scale();
+int tw_wl_refresh_rate();
+void tw_wl_pointer(int *x, int *y);
+void tw_wl_cursor(int mode);
+void tw_wl_set_title(const char *title);
+void tw_wl_show(int shown);
+void tw_wl_move_window(int x, int y);
+void tw_wl_size_rules();
+
+inline constexpr TwPlatform tw_wl_platform = {
+    "Failed to connect to the Wayland display\n",
+    tw_wl_connect,
+    tw_wl_open_window,
+    tw_wl_wait_event,
+    tw_wl_poll_event,
+    tw_wl_swap_buffers,
+    tw_egl_get_proc,
+    tw_wl_swap_interval,
+    tw_wl_fullscreen,
+    tw_wl_resize_window,
+    tw_wl_client_size,
+    tw_wl_screen_size,
+    tw_wl_window_pos,
+    tw_wl_content_scale,
+    tw_wl_refresh_rate,
+    tw_wl_pointer,
+    tw_wl_cursor,
+    tw_wl_set_title,
+    tw_wl_show,
+    tw_wl_move_window,
+    tw_wl_size_rules,
+};
+#define TW_PLATFORM tw_wl_platform
 
 #endif

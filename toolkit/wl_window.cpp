@@ -14,8 +14,8 @@
 
 // NOTE: a size of 0 or below is refused by wl_egl_window_create and makes
 // no buffer, and the largest buffer Mesa's llvmpipe allocates is 16384
-// pixels a side; a configured size counts as 1 at least and a compositor's
-// request beyond the largest is held to it.
+// pixels a side; every length the window takes is held to 1 to 16384 (a
+// compositor's configure more tightly, tw_wl_configured_length).
 static int tw_wl_length(int length) {
     return length < 1 ? 1 : length > 16384 ? 16384 : length;
 }
@@ -36,11 +36,16 @@ static const xdg_toplevel_listener tw_wl_toplevel_listener = {
     tw_wl_toplevel_capabilities};
 
 static void tw_wl_destroy_window();
+static int tw_wl_configured_length(int length, int wanted, long long screens);
+// The loop's wait: dispatches what is queued, else reads the display (and
+// the repeat timer) for up to timeout_ms (-1: without limit). The count of
+// events dispatched, 0 when the time ran out.
+static int tw_wl_pump(int timeout_ms);
 
 // The client area is the surface; where it goes on the screen is the
 // compositor's choice, as is whether it frames it (asked for where the
 // decoration manager is offered; without it the window has no frame).
-void tw_platform_open_window(const char *title) {
+void tw_wl_open_window(const char *title) {
     TwWayland &p = tw.wl;
     // Before twInit there is no connection, as there is no window class on
     // Windows, where the same misuse ends with this message.
@@ -100,7 +105,7 @@ void tw_wl_make_toplevel() {
         zxdg_toplevel_decoration_v1_set_mode(p.decoration,
                                              ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
     }
-    tw_platform_size_rules();
+    tw_wl_size_rules();
 }
 
 void tw_wl_drop_toplevel() {
@@ -168,15 +173,35 @@ static void tw_wl_xdg_surface_configure(void *, xdg_surface *surface, uint32_t s
     xdg_surface_ack_configure(surface, serial);
     ++p.configured;
     if (p.configure_fullscreen == p.awaited_fullscreen) p.answered = 1;
-    bool chosen = p.configure_width > 0 && p.configure_height > 0;
-    tw_wl_apply_size(chosen ? tw_wl_length(p.configure_width) : p.wanted_width,
-                     chosen ? tw_wl_length(p.configure_height) : p.wanted_height);
+    // Summed wide: the modes are the compositor's to state, INT_MAX too.
+    long long screens_width = 0, screens_height = 0;
+    for (int i = 0; i < p.output_count; ++i) {
+        screens_width += p.outputs[i].width / p.outputs[i].scale;
+        screens_height += p.outputs[i].height / p.outputs[i].scale;
+    }
+    tw_wl_apply_size(tw_wl_configured_length(p.configure_width, p.wanted_width, screens_width),
+                     tw_wl_configured_length(p.configure_height, p.wanted_height, screens_height));
     if (p.egl_window) wl_surface_commit(p.surface);
 }
 
-// The buffer takes the size with the next swap, which commits it.
+// A length of 0 is the client's to choose, and so is a negative one, which
+// has no meaning. Beyond that a compositor is believed up to what the
+// screens hold side by side (`screens`, the sum of the outputs' lengths) or
+// the size the program asked for, whichever is more: a window past both
+// cannot be seen whole, and its buffers are the client's memory.
+static int tw_wl_configured_length(int length, int wanted, long long screens) {
+    if (length <= 0) return wanted;
+    int most = screens > wanted ? tw_wl_length(screens > 16384 ? 16384 : static_cast<int>(screens))
+                                : wanted;
+    return length > most ? most : length;
+}
+
+// The buffer takes the size with the next swap, which commits it. Wayland
+// sends nothing like X's expose: a window of a new size is to be drawn
+// again, else the compositor shows the old buffer at the old size.
 void tw_wl_apply_size(int width, int height) {
     TwWayland &p = tw.wl;
+    if (width != p.width || height != p.height) tw_event_paint();
     p.width = width;
     p.height = height;
     if (p.egl_window) wl_egl_window_resize(p.egl_window, width, height, 0, 0);
@@ -232,15 +257,16 @@ static void tw_wl_surface_leave(void *, wl_surface *, wl_output *) {
     tw_event_iconified(1);
 }
 
-// Nothing of the toolkit runs while the display is read, so every event read
-// is dispatched; events that a callback's quit leaves undispatched in the
-// queue are those the X11 backend would not yet have retrieved.
-void tw_platform_wait_event() {
+// Nothing of the toolkit runs while the display is read, but one read may
+// bring several events: once a callback among them destroyed the window or
+// quit, the input handlers deliver nothing more of it (tw_retrieval_live),
+// as the X11 backend would not yet have retrieved it.
+void tw_wl_wait_event() {
     while (tw.wl.surface && tw_wl_pump(-1) == 0) {
     }
 }
 
-bool tw_platform_poll_event() {
+bool tw_wl_poll_event() {
     if (!tw.wl.surface) return false;
     return tw_wl_pump(0) > 0;
 }
@@ -282,7 +308,7 @@ static int tw_wl_read(wl_event_queue *queue, int timeout_ms) {
     return fired;
 }
 
-int tw_wl_pump(int timeout_ms) {
+static int tw_wl_pump(int timeout_ms) {
     TwWayland &p = tw.wl;
     int handled = tw_wl_dispatch_queued();
     if (handled > 0) return handled;
@@ -318,20 +344,18 @@ void tw_wl_pump_window(const int *done, int bound_ms) {
 
 // A withdrawn surface takes no buffer until its initial commit is configured
 // again (xdg-shell); its frames go nowhere, as a hidden X window's do.
-int tw_platform_swap_buffers() {
+int tw_wl_swap_buffers() {
     if (!tw.wl.surface || tw.wl.withdrawn) return 0;
     return tw_egl_swap_buffers();
 }
 
-TwGLProc tw_platform_get_proc(const char *name) { return tw_egl_get_proc(name); }
-
-int tw_platform_swap_interval(int interval) {
+int tw_wl_swap_interval(int interval) {
     if (!tw.wl.surface) return 0;
     return tw_egl_swap_interval(interval);
 }
 
 // A window on no output reads 0 by 0, as a minimised one on Windows.
-void tw_client_size(int *width, int *height) {
+void tw_wl_client_size(int *width, int *height) {
     TwWayland &p = tw.wl;
     bool shown = p.surface && !p.hidden;
     *width = shown ? p.width : 0;
@@ -339,4 +363,4 @@ void tw_client_size(int *width, int *height) {
 }
 
 // Wayland tells a client nothing of where its window is on the screen.
-void tw_window_pos(int *x, int *y) { *x = *y = 0; }
+void tw_wl_window_pos(int *x, int *y) { *x = *y = 0; }

@@ -42,9 +42,9 @@ static void tw_x11_write_size_hints(int fixed_width, int fixed_height) {
     XSetWMNormalHints(p.display, p.window, &hints);
 }
 
-void tw_platform_size_rules() {
+void tw_x11_size_rules() {
     int width = 0, height = 0;
-    tw_client_size(&width, &height);
+    tw_x11_client_size(&width, &height);
     tw_x11_write_size_hints(width, height);
     XFlush(tw.x11.display);
 }
@@ -53,7 +53,7 @@ void tw_x11_fixed_size(int width, int height) { tw_x11_write_size_hints(width, h
 
 // WM_NAME is a STRING for ASCII; anything else goes there as UTF8_STRING,
 // as desktops read it, and always as UTF-8 in _NET_WM_NAME.
-void tw_platform_set_title(const char *title) {
+void tw_x11_set_title(const char *title) {
     TwX11 &p = tw.x11;
     int length = static_cast<int>(strlen(title));
     bool ascii = true;
@@ -69,7 +69,7 @@ void tw_platform_set_title(const char *title) {
 // forgets the window, and maps it anew when it is shown). The core hears
 // of it here: the unmap that follows comes to a window already counted as
 // hidden, which is not a minimising (tw_x11_iconified).
-void tw_platform_show(int shown) {
+void tw_x11_show(int shown) {
     TwX11 &p = tw.x11;
     if (shown) {
         if (!tw.visible) tw_x11_map_and_focus();
@@ -86,17 +86,17 @@ void tw_platform_show(int shown) {
 // the client area where it is asked for. Like the resizes, the move is
 // waited for, a bounded time (a window manager may take its time or
 // refuse), so that the queries read the new corner when this returns.
-void tw_platform_move_window(int x, int y) {
+void tw_x11_move_window(int x, int y) {
     TwX11 &p = tw.x11;
     int outer_x = 0, outer_y = 0, client_x = 0, client_y = 0;
     Window child = 0;
-    tw_window_pos(&outer_x, &outer_y);
+    tw_x11_window_pos(&outer_x, &outer_y);
     XTranslateCoordinates(p.display, p.window, p.root, 0, 0, &client_x, &client_y, &child);
     XMoveWindow(p.display, p.window, x + (client_x - outer_x), y + (client_y - outer_y));
     long long deadline = tw_x11_now_ms() + 200;
     for (;;) {
         XSync(p.display, False);
-        tw_window_pos(&outer_x, &outer_y);
+        tw_x11_window_pos(&outer_x, &outer_y);
         long long left = deadline - tw_x11_now_ms();
         if ((outer_x == x && outer_y == y) || left <= 0 || !p.window) return;
         pollfd connection = {ConnectionNumber(p.display), POLLIN, 0};
@@ -107,4 +107,4 @@ void tw_platform_move_window(int x, int y) {
 // NOTE: the core protocol has no refresh rate, and Xvfb's RandR reports its
 // one mode at 0 Hz (FINDINGS.md v): the RandR library would be a dependency
 // that says nothing here, so the X11 backend does not say.
-int tw_platform_refresh_rate() { return 0; }
+int tw_x11_refresh_rate() { return 0; }

@@ -1,5 +1,5 @@
-// The display connection, the screen, the clock, the process services and
-// the trapping of X errors.
+// The display connection, the screen, the backend's clock and the
+// trapping of X errors.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xresource.h>
@@ -7,17 +7,17 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <time.h>
-#include <unistd.h>
 
 #include "internal.h"
 
 static void tw_x11_intern_atoms();
+static int tw_x11_error_handler(Display *display, XErrorEvent *error);
 static int tw_x11_io_error_handler(Display *display);
 
-void tw_platform_init() {
+bool tw_x11_connect() {
     TwX11 &p = tw.x11;
     p.display = XOpenDisplay(nullptr);
-    if (!p.display) tw_fatal("Failed to open X display\n");
+    if (!p.display) return false;
     // NOTE: Xlib's default error handler prints "X Error of failed request"
     // and ends the process (status 1) for any request the server refuses:
     // twFullscreen before twOpenWindow did so with BadWindow, where Windows'
@@ -31,6 +31,7 @@ void tw_platform_init() {
     p.root = RootWindow(p.display, p.screen);
 
     tw_x11_intern_atoms();
+    return true;
 }
 
 // All of them in one round trip, not one each: XInternAtoms sends the
@@ -62,7 +63,7 @@ static void tw_x11_intern_atoms() {
 
 // The screen, not the whole root of a multi-monitor desktop: without a
 // display there is no screen to report.
-void tw_screen_size(int *width, int *height) {
+void tw_x11_screen_size(int *width, int *height) {
     Display *d = tw.x11.display;
     *width = d ? DisplayWidth(d, tw.x11.screen) : 0;
     *height = d ? DisplayHeight(d, tw.x11.screen) : 0;
@@ -81,7 +82,7 @@ static int tw_x11_io_error_handler(Display *) { tw_fatal("Lost the connection to
 // of 96 dpi. Without a display, or a screen that reports no size, 100.
 static double tw_x11_resource_dpi();
 
-int tw_platform_content_scale() {
+int tw_x11_content_scale() {
     Display *d = tw.x11.display;
     if (!d) return 100;
     double dpi = tw_x11_resource_dpi();
@@ -111,24 +112,6 @@ static double tw_x11_resource_dpi() {
     return dpi;
 }
 
-// Truncated to 32 bits like the Windows timer, so that the clock's modulo
-// arithmetic is the same on both.
-unsigned int tw_platform_ticks_ms() {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    unsigned long long ms = static_cast<unsigned long long>(now.tv_sec) * 1000u +
-                            static_cast<unsigned long long>(now.tv_nsec) / 1000000u;
-    return static_cast<unsigned int>(ms);
-}
-
-unsigned long long tw_platform_counter(unsigned long long *frequency) {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    *frequency = 1000000000ull;
-    return static_cast<unsigned long long>(now.tv_sec) * 1000000000ull +
-           static_cast<unsigned long long>(now.tv_nsec);
-}
-
 long long tw_x11_now_ms() {
     timespec now = {};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -147,17 +130,10 @@ bool tw_x11_wait_readable(long long deadline_ms) {
     }
 }
 
-int tw_write(int descriptor, const void *bytes, int length) {
-    ssize_t written = write(descriptor == 1 ? 1 : 2, bytes, static_cast<size_t>(length));
-    return written < 0 ? -1 : static_cast<int>(written);
-}
-
-void tw_exit(int status) { _exit(status); }
-
 // Xlib calls its error handler with no user data, so the code goes into the
 // record. Outside a trap nothing reads it. An error of a request sent before
 // the trap began is not the trapped requests', and is not counted.
-int tw_x11_error_handler(Display *, XErrorEvent *error) {
+static int tw_x11_error_handler(Display *, XErrorEvent *error) {
     if (tw.x11.error_code == 0 && error->serial >= tw.x11.trap_serial) tw.x11.error_code = error->error_code;
     return 0;
 }

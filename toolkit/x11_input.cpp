@@ -7,6 +7,7 @@
 #include "internal.h"
 #include "keysyms.h"
 
+static int tw_x11_translate_key(XKeyEvent *event);
 static bool tw_x11_taken_copy(const XKeyEvent *event);
 static void tw_x11_remember_taken(const XKeyEvent *event);
 static void tw_x11_deliver_key(XKeyEvent *event);
@@ -195,7 +196,7 @@ static const int tw_x11_other_character_key = 0xDF;
 // layouts give the top row the digits' codes, and a Cyrillic letter its
 // key's Latin letter); so does a key whose symbol has no code (F13 types
 // XF86Tools on the evdev keymap). -1: a key with no code.
-int tw_x11_translate_key(XKeyEvent *event) {
+static int tw_x11_translate_key(XKeyEvent *event) {
     KeySym sym = XLookupKeysym(event, 0);
     if (IsKeypadKey(sym) || sym == XK_Pause) {
         KeySym shifted = NoSymbol;
@@ -322,12 +323,13 @@ static int tw_x11_utf8_text(const char *bytes, int length, bool deliver);
 // NOTE: on Windows the text is a WM_CHAR of its own that TranslateMessage
 // posts behind the key's message, and Alt+key makes WM_SYSCHAR, which
 // reaches no callback (FINDINGS.md j). So no text once the key callback
-// has quit (the pass ends before the WM_CHAR: Esc's 27 never arrived on
-// Windows, but did here), and none while Alt (Mod1) is held: alt+a typed
+// has quit or destroyed the window (the pass ends before the WM_CHAR: Esc's
+// 27 never arrived on Windows, but did here; the core's retrieval rule), and
+// none while Alt (Mod1) is held: alt+a typed
 // 'a' here under xdotool. AltGr is ISO_Level3_Shift on Mod5, not Mod1,
 // and its characters still come, as they do on Windows.
 static void tw_x11_text(XKeyEvent *event) {
-    if (tw.quit || tw.destroyed || (event->state & Mod1Mask)) return;
+    if (!tw_retrieval_live() || (event->state & Mod1Mask)) return;
     char buffer[64];
     KeySym sym = NoSymbol;
     int length = 0;
@@ -355,7 +357,7 @@ static void tw_x11_text(XKeyEvent *event) {
 // press left.
 static void tw_x11_commit(XKeyEvent *event) {
     TwX11 &p = tw.x11;
-    if (!p.ic || !p.im_composing || event->type != KeyPress || tw.quit || tw.destroyed) return;
+    if (!p.ic || !p.im_composing || event->type != KeyPress || !tw_retrieval_live()) return;
     char buffer[64];
     KeySym sym = NoSymbol;
     int length = 0;

@@ -11,15 +11,15 @@ static void tw_x11_await_size(int width, int height);
 
 // Before twOpenWindow there is no window to move: as on Windows, where the
 // calls on a null window fail, nothing happens and the corner saved is 0, 0.
-void tw_platform_fullscreen() {
+void tw_x11_fullscreen() {
     TwX11 &p = tw.x11;
     tw.saved_x = tw.saved_y = 0;
     if (!p.window) return;
-    tw_window_pos(&tw.saved_x, &tw.saved_y);
+    tw_x11_window_pos(&tw.saved_x, &tw.saved_y);
     tw_x11_client_corner(&p.saved_client_x, &p.saved_client_y);
     p.fullscreen_by_wm = tw_x11_window_manager_running();
     int width, height;
-    tw_screen_size(&width, &height);
+    tw_x11_screen_size(&width, &height);
     if (p.fullscreen_by_wm) {
         tw_x11_send_wm_state(1);  // _NET_WM_STATE_ADD
     } else {
@@ -34,7 +34,7 @@ void tw_platform_fullscreen() {
 // Leaving fullscreen puts the client area's corner back where it stood, so
 // that a round trip gives back the same window; otherwise the corner stays
 // where it is.
-int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
+int tw_x11_resize_window(int width, int height, int leaving_fullscreen) {
     TwX11 &p = tw.x11;
     if (!p.window) return 0;
     width = tw_x11_length(width);
@@ -69,7 +69,7 @@ static void tw_x11_await_size(int width, int height) {
     const long long bound_ms = 200;
     XSync(p.display, False);
     int current_width = 0, current_height = 0;
-    tw_client_size(&current_width, &current_height);
+    tw_x11_client_size(&current_width, &current_height);
     bool reached = false;
     long long deadline = tw_x11_now_ms() + bound_ms;
     for (;;) {

@@ -1,13 +1,13 @@
-// The X11/GLX backend's sub-record and its internal operations.
+// The X11 backend's sub-record, its helpers, and its table of platform
+// operations.
 #ifndef TARNWICK_X11_PLATFORM_H
 #define TARNWICK_X11_PLATFORM_H
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-// Legacy: keeps GL/glx.h from pulling in the extension header; the few
-// extension constants needed are defined where they are used.
-#define GLX_GLXEXT_LEGACY
-#include <GL/glx.h>
+
+#include "glx_context.h"
+#include "platform.h"
 
 // A key event the input method filtered, as its server's copy repeats it.
 struct TwX11TakenKey {
@@ -95,27 +95,19 @@ struct TwX11 {
 };
 #define TW_PLATFORM_STATE TwX11 x11
 
-// Context and configuration: the visual to create the window with, then the
-// context once the window exists.
-void tw_glx_choose(int mode);
-void tw_glx_create_context();
-void tw_glx_release_context();
-
 // X's lengths are 16 bits and never 0: a length asked for, limited to 1..65535.
 int tw_x11_length(int length);
 
-// Events: one X event to the core.
-void tw_x11_dispatch(XEvent *event);
+// Events.
 void tw_x11_configured(int width, int height);
 void tw_x11_key_event(XKeyEvent *event);  // filters it through the input method itself
 void tw_x11_input_event(XEvent *event);
 void tw_x11_open_input_context();
 void tw_x11_ready_input();  // opens it once per window, after the first frame
-int tw_x11_translate_key(XKeyEvent *event);
 
-// Every X error of the connection reaches tw_x11_error_handler, which only
-// records it; untrap syncs and returns the code of the first one since trap.
-int tw_x11_error_handler(Display *display, XErrorEvent *error);
+// Every X error of the connection is recorded only (x11_init.cpp); untrap
+// returns the code of the first one of the requests since trap, syncing
+// only when no answer after them has been read yet.
 void tw_x11_trap_errors();
 int tw_x11_untrap_errors();
 
@@ -133,5 +125,49 @@ void tw_x11_fixed_size(int width, int height);
 // something to read or the clock passes `deadline_ms`: false at the deadline.
 long long tw_x11_now_ms();
 bool tw_x11_wait_readable(long long deadline_ms);
+
+// The platform operations (platform.h), and the backend's table of them.
+bool tw_x11_connect();
+void tw_x11_open_window(const char *title);
+void tw_x11_wait_event();
+bool tw_x11_poll_event();
+void tw_x11_fullscreen();
+int tw_x11_resize_window(int width, int height, int leaving_fullscreen);
+void tw_x11_client_size(int *width, int *height);
+void tw_x11_screen_size(int *width, int *height);
+void tw_x11_window_pos(int *x, int *y);
+int tw_x11_content_scale();
+int tw_x11_refresh_rate();
+void tw_x11_pointer(int *x, int *y);
+void tw_x11_cursor(int mode);
+void tw_x11_set_title(const char *title);
+void tw_x11_show(int shown);
+void tw_x11_move_window(int x, int y);
+void tw_x11_size_rules();
+
+inline constexpr TwPlatform tw_x11_platform = {
+    "Failed to open X display\n",
+    tw_x11_connect,
+    tw_x11_open_window,
+    tw_x11_wait_event,
+    tw_x11_poll_event,
+    tw_glx_swap_buffers,
+    tw_glx_get_proc,
+    tw_glx_swap_interval,
+    tw_x11_fullscreen,
+    tw_x11_resize_window,
+    tw_x11_client_size,
+    tw_x11_screen_size,
+    tw_x11_window_pos,
+    tw_x11_content_scale,
+    tw_x11_refresh_rate,
+    tw_x11_pointer,
+    tw_x11_cursor,
+    tw_x11_set_title,
+    tw_x11_show,
+    tw_x11_move_window,
+    tw_x11_size_rules,
+};
+#define TW_PLATFORM tw_x11_platform
 
 #endif

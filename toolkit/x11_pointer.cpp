@@ -12,7 +12,7 @@
 
 #include "internal.h"
 
-void tw_platform_pointer(int *x, int *y) {
+void tw_x11_pointer(int *x, int *y) {
     TwX11 &p = tw.x11;
     Window root = 0, child = 0;
     int root_x = 0, root_y = 0;
@@ -66,7 +66,7 @@ static Cursor tw_x11_blank_cursor() {
 
 static void tw_x11_middle(int *x, int *y) {
     int width = 0, height = 0;
-    tw_client_size(&width, &height);
+    tw_x11_client_size(&width, &height);
     *x = width / 2;
     *y = height / 2;
 }
@@ -86,7 +86,7 @@ static void tw_x11_grab() {
     XWarpPointer(p.display, None, p.window, 0, 0, 0, 0, p.warp_x, p.warp_y);
 }
 
-void tw_platform_cursor(int mode) {
+void tw_x11_cursor(int mode) {
     TwX11 &p = tw.x11;
     int before = p.cursor_applied;
     p.cursor_applied = mode;

@@ -17,6 +17,8 @@ static void tw_x11_set_properties(const char *title);
 int tw_x11_length(int length) { return length < 1 ? 1 : length > 65535 ? 65535 : length; }
 static void tw_x11_wait_until_mapped();
 static void tw_x11_destroy_window();
+// One X event to the core.
+static void tw_x11_dispatch(XEvent *event);
 static void tw_x11_window_gone();
 static void tw_x11_iconified();
 static void tw_x11_restored();
@@ -24,7 +26,7 @@ static void tw_x11_focus_event(const XFocusChangeEvent &event);
 
 // The X window is the client area: its corner goes on (init_x, init_y) and
 // its size is the configured one; a window manager puts its frame around it.
-void tw_platform_open_window(const char *title) {
+void tw_x11_open_window(const char *title) {
     TwX11 &p = tw.x11;
     // Before twInit there is no connection, as there is no window class on
     // Windows, where the same misuse ends with this message.
@@ -55,7 +57,7 @@ void tw_platform_open_window(const char *title) {
     p.width = tw_x11_length(tw.init_width);
     p.height = tw_x11_length(tw.init_height);
     tw_x11_set_properties(title);
-    if (tw_size_rules_set()) tw_platform_size_rules();  // x11_control.cpp
+    if (tw_size_rules_set()) tw_x11_size_rules();  // x11_control.cpp
     tw_glx_create_context();
     tw_x11_open_input_context();
 
@@ -160,14 +162,14 @@ static bool tw_x11_wm_state_iconic(const XEvent &event) {
 // Nothing of the toolkit runs inside XNextEvent (an X error only records its
 // code), so no event can destroy the window or quit during a retrieval and
 // every event retrieved is dispatched.
-void tw_platform_wait_event() {
+void tw_x11_wait_event() {
     if (!tw.x11.window) return;
     XEvent event;
     XNextEvent(tw.x11.display, &event);
     tw_x11_dispatch(&event);
 }
 
-bool tw_platform_poll_event() {
+bool tw_x11_poll_event() {
     if (!tw.x11.window) return false;
     if (XPending(tw.x11.display) == 0) return false;
     XEvent event;
@@ -177,7 +179,7 @@ bool tw_platform_poll_event() {
 }
 
 // The lifecycle events here; keys and the pointer in x11_input.cpp.
-void tw_x11_dispatch(XEvent *event) {
+static void tw_x11_dispatch(XEvent *event) {
     TwX11 &p = tw.x11;
     // The window's keys go to the input method from x11_input.cpp, which
     // must see them before the method does (see tw_x11_key_event).
@@ -305,14 +307,14 @@ static void tw_x11_restored() {
     TwX11 &p = tw.x11;
     p.iconified = 0;
     int width, height;
-    tw_client_size(&width, &height);
+    tw_x11_client_size(&width, &height);
     tw_event_size(width, height);
     if (!p.window) return;
     tw_event_iconified(0);
 }
 
 // A minimised window's client area is 0 by 0 on Windows.
-void tw_client_size(int *width, int *height) {
+void tw_x11_client_size(int *width, int *height) {
     TwX11 &p = tw.x11;
     XWindowAttributes attributes = {};  // no window: 0 by 0
     if (p.window && !p.iconified) XGetWindowAttributes(p.display, p.window, &attributes);
@@ -329,7 +331,7 @@ void tw_client_size(int *width, int *height) {
 // (the property is ignored whole), and what is left cannot overflow.
 static bool tw_x11_frame_extent(long extent) { return extent >= 0 && extent <= 32767; }
 
-void tw_window_pos(int *x, int *y) {
+void tw_x11_window_pos(int *x, int *y) {
     TwX11 &p = tw.x11;
     *x = *y = 0;
     if (!p.window) return;

@@ -19,6 +19,8 @@ namespace {
 wl_compositor *compositor;
 xdg_wm_base *wm_base;
 int configured;
+wl_surface *surface;
+int drawing;  // the first buffer is committed
 
 void ping(void *, xdg_wm_base *base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
 const xdg_wm_base_listener wm_base_listener = {ping};
@@ -34,9 +36,16 @@ void global(void *, wl_registry *registry, uint32_t name, const char *interface,
 void global_remove(void *, wl_registry *, uint32_t) {}
 const wl_registry_listener registry_listener = {global, global_remove};
 
-void surface_configure(void *, xdg_surface *surface, uint32_t serial) {
-    xdg_surface_ack_configure(surface, serial);
+// NOTE: sway 1.7 answers the first buffer with a second configure (the
+// floating size, 1024 x 768) and puts the window on its output only once
+// that ack is committed, else after its 200 ms transaction time-out: a
+// program that acks and commits nothing more shows its first frame 200 ms
+// late (WAYLAND_DEBUG=1 on this program). Once the window has a buffer, an
+// ack is committed at once.
+void surface_configure(void *, xdg_surface *shell, uint32_t serial) {
+    xdg_surface_ack_configure(shell, serial);
     configured = 1;
+    if (drawing) wl_surface_commit(surface);
 }
 const xdg_surface_listener surface_listener = {surface_configure};
 
@@ -55,7 +64,7 @@ int main(int argc, char **argv) {
     wl_display_roundtrip(display);
     if (!compositor || !wm_base) return 1;
 
-    wl_surface *surface = wl_compositor_create_surface(compositor);
+    surface = wl_compositor_create_surface(compositor);
     xdg_surface *shell = xdg_wm_base_get_xdg_surface(wm_base, surface);
     xdg_surface_add_listener(shell, &surface_listener, nullptr);
     xdg_toplevel *toplevel = xdg_surface_get_toplevel(shell);
@@ -99,6 +108,7 @@ int main(int argc, char **argv) {
     do {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         eglSwapBuffers(egl, egl_surface);
+        drawing = 1;
         bench_after_swap(options);
         wl_display_dispatch_pending(display);
     } while (options.fps_seconds > 0);

@@ -26,60 +26,61 @@ static std::function<void()> tw_fake_pop(std::deque<std::function<void()>> &even
     return event;
 }
 
-// The sent events, then the queued one, which is dropped when they destroyed
-// the window or changed quit: the contract of the two loop operations.
+// The sent events, then the queued one, which is dropped when the core says
+// the retrieval is no longer live, as every backend asks it.
 static void tw_fake_handle_sent() {
     while (!fake.sent.empty()) tw_fake_pop(fake.sent)();
 }
-static void tw_fake_dispatch_front(int quit_before) {
+static void tw_fake_dispatch_front() {
     std::function<void()> event = tw_fake_pop(fake.queue);
-    if (tw.destroyed || tw.quit != quit_before) {
+    if (!tw_retrieval_live()) {
         fake.log.push_back("dropped");
         return;
     }
     event();
 }
 
-void tw_platform_init() { fake.log.push_back("init"); }
+bool tw_fake_connect() {
+    fake.log.push_back("init");
+    return fake.connect_result;
+}
 
-void tw_platform_open_window(const char *title) {
+void tw_fake_open_window(const char *title) {
     fake.log.push_back(std::string("open:") + title);
     tw.scripted.opened = 1;
     tw_context_made(fake.context_from_request);
     if (fake.on_open) fake.on_open();
 }
 
-void tw_platform_wait_event() {
-    int quit_before = tw.quit;
+void tw_fake_wait_event() {
     fake.log.push_back("wait");
     tw_fake_handle_sent();
     if (fake.queue.empty()) throw TwFakeBlocked{};
-    tw_fake_dispatch_front(quit_before);
+    tw_fake_dispatch_front();
 }
 
-bool tw_platform_poll_event() {
-    int quit_before = tw.quit;
+bool tw_fake_poll_event() {
     tw_fake_handle_sent();
     if (fake.queue.empty()) {
         fake.log.push_back("poll:empty");
         return false;
     }
     fake.log.push_back("poll");
-    tw_fake_dispatch_front(quit_before);
+    tw_fake_dispatch_front();
     return true;
 }
 
-int tw_platform_swap_buffers() {
+int tw_fake_swap_buffers() {
     fake.log.push_back("swap");
     return fake.swap_result;
 }
 
-TwGLProc tw_platform_get_proc(const char *name) {
+TwGLProc tw_fake_get_proc(const char *name) {
     fake.log.push_back(std::string("get_proc:") + name);
-    return reinterpret_cast<TwGLProc>(tw_platform_get_proc);
+    return reinterpret_cast<TwGLProc>(tw_fake_get_proc);
 }
 
-int tw_platform_swap_interval(int interval) {
+int tw_fake_swap_interval(int interval) {
     fake.log.push_back("swap_interval:" + std::to_string(interval));
     return fake.swap_interval_result;
 }
@@ -96,33 +97,33 @@ void glGetIntegerv(GLenum name, GLint *value) {
     if (it != fake.gl_integers.end()) *value = it->second;
 }
 
-void tw_platform_fullscreen() {
+void tw_fake_fullscreen() {
     fake.log.push_back("fullscreen:" + std::to_string(tw.fullscreen));
     tw.saved_x = fake.window_x;
     tw.saved_y = fake.window_y;
     if (fake.on_fullscreen) fake.on_fullscreen();
 }
 
-int tw_platform_resize_window(int width, int height, int leaving_fullscreen) {
+int tw_fake_resize_window(int width, int height, int leaving_fullscreen) {
     fake.log.push_back("resize_window:" + std::to_string(width) + "x" + std::to_string(height) +
                        ":" + std::to_string(leaving_fullscreen) + ":" +
                        std::to_string(tw.fullscreen));
     return 7;
 }
 
-void tw_client_size(int *width, int *height) {
+void tw_fake_client_size(int *width, int *height) {
     fake.log.push_back("client_size");
     *width = fake.client_width;
     *height = fake.client_height;
 }
 
-void tw_screen_size(int *width, int *height) {
+void tw_fake_screen_size(int *width, int *height) {
     fake.log.push_back("screen_size");
     *width = fake.screen_width;
     *height = fake.screen_height;
 }
 
-void tw_window_pos(int *x, int *y) {
+void tw_fake_window_pos(int *x, int *y) {
     fake.log.push_back("window_pos");
     *x = fake.window_x;
     *y = fake.window_y;
@@ -135,39 +136,39 @@ unsigned long long tw_platform_counter(unsigned long long *frequency) {
     return fake.counter;
 }
 
-int tw_platform_content_scale() {
+int tw_fake_content_scale() {
     fake.log.push_back("content_scale");
     return fake.content_scale;
 }
 
-int tw_write(int descriptor, const void *bytes, int length) {
+int tw_platform_write(int descriptor, const void *bytes, int length) {
     std::string &out = descriptor == 1 ? fake.standard_output : fake.standard_error;
     out.append(static_cast<const char *>(bytes), static_cast<size_t>(length));
     return length;
 }
 
-void tw_exit(int status) { throw TwFakeExit{status}; }
+void tw_platform_exit(int status) { throw TwFakeExit{status}; }
 
-int tw_platform_refresh_rate() {
+int tw_fake_refresh_rate() {
     fake.log.push_back("refresh_rate");
     return fake.refresh_rate;
 }
 
-void tw_platform_pointer(int *x, int *y) {
+void tw_fake_pointer(int *x, int *y) {
     fake.log.push_back("pointer");
     *x = fake.pointer_x;
     *y = fake.pointer_y;
 }
 
-void tw_platform_cursor(int mode) { fake.log.push_back("cursor:" + std::to_string(mode)); }
-void tw_platform_set_title(const char *title) { fake.log.push_back(std::string("title:") + title); }
-void tw_platform_show(int shown) { fake.log.push_back("show:" + std::to_string(shown)); }
+void tw_fake_cursor(int mode) { fake.log.push_back("cursor:" + std::to_string(mode)); }
+void tw_fake_set_title(const char *title) { fake.log.push_back(std::string("title:") + title); }
+void tw_fake_show(int shown) { fake.log.push_back("show:" + std::to_string(shown)); }
 
-void tw_platform_move_window(int x, int y) {
+void tw_fake_move_window(int x, int y) {
     fake.log.push_back("move:" + std::to_string(x) + "," + std::to_string(y));
 }
 
-void tw_platform_size_rules() {
+void tw_fake_size_rules() {
     fake.log.push_back("size_rules:" + std::to_string(tw.resizable) + ":" + std::to_string(tw.min_width) + "," +
                        std::to_string(tw.min_height) + "," + std::to_string(tw.max_width) + "," +
                        std::to_string(tw.max_height) + ":" + std::to_string(tw.aspect_numerator) + "/" +

@@ -4,12 +4,13 @@
 # below a black sky, and ends with status 0 and nothing on either standard
 # stream when its window is asked to close as its close button would. The
 # client area's screenshot is kept as $TW_BUILD/demo.png (demo-openbox.png
-# under openbox: the two kinds of run may go side by side).
+# under openbox, demo-vd.png in the virtual desktop: the kinds of run may go
+# side by side).
 source "$(dirname "$0")/demo_session.bash"
 
 : "${TW_BUILD:?}"
 shot=$session_dir/demo.png
-kept=$TW_BUILD/demo${session_wm:+-$session_wm}.png
+kept=$TW_BUILD/demo${session_wm:+-$session_wm}${TW_VIRTUAL_DESKTOP:+-vd}.png
 
 demo_start
 # A wrong size, place or first frame is reported, and what is there is

@@ -108,7 +108,16 @@ sway_move() { timeout 5 swaymsg "[title=\"^$title\$\"] move position $1 $2" >/de
 # was, on both backends; Esc, whose key callback quits, types no character
 # after it (on Windows its WM_CHAR is a later message that the finished loop
 # never retrieves, and the X11 backend holds the text back once quit is set).
+# In Wine's virtual desktop Wine draws the frame and is the window manager:
+# the caption's minimise button (45 pixels left of the client area's right
+# edge, 11 above its top) makes the window a 160x24 title at the desktop's
+# bottom-left corner, and a double click on that title brings it back
+# (FINDINGS.md section w).
 minimise() {
+    if [[ -n ${TW_VIRTUAL_DESKTOP:-} ]]; then
+        xdotool mousemove $((WX + WW - 45)) $((WY - 11)) click 1
+        return
+    fi
     case $backend/$session_wm in
     WIN32/*) wm_state "$xid" 3 ;;
     X11/) wm_state "$xid" 3 && xdotool windowunmap "$xid" ;;
@@ -117,6 +126,10 @@ minimise() {
     esac
 }
 restore() {
+    if [[ -n ${TW_VIRTUAL_DESKTOP:-} ]]; then
+        xdotool mousemove 60 $((${TW_VIRTUAL_DESKTOP#*x} - 12)) click --repeat 2 --delay 80 1
+        return
+    fi
     case $backend/$session_wm in
     WIN32/*) wm_state "$xid" 1 ;;
     X11/) wm_state "$xid" 1 && xdotool windowmap "$xid" ;;
@@ -137,7 +150,7 @@ back_in_place() {
 # Wine's first change out of the withdrawn state, which it ignores, made
 # before any input: the lines that input gives say that Wine has read the
 # property's change, since it reads its window's events in order.
-[[ $backend != WIN32 ]] || wm_state "$xid" 1
+[[ $backend != WIN32 || -n ${TW_VIRTUAL_DESKTOP:-} ]] || wm_state "$xid" 1
 
 xdotool key Left shift+Left F1 F10 shift+F12 a shift+a
 expect "special 65361 100 50" "special up 65361 100 50" \

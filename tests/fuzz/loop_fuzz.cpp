@@ -730,8 +730,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     twInit(nullptr, nullptr);
     twSetWindowSize(1024, 768);
+    // The set-up byte: bit 0x10 live resize, bits 0x20 and 0x40 the
+    // multisample and sRGB modes (0x100, 0x200), which no seed written before
+    // they were read has set.
     uint8_t setup = byte();
-    twSetDisplayMode(TW_MODE_DOUBLE | TW_MODE_DEPTH | (setup & 0x300));
+    twSetDisplayMode(TW_MODE_DOUBLE | TW_MODE_DEPTH | ((setup & 0x60) << 3));
     twSetLiveResize(setup & 0x10);
     twOpenWindow("tarnwick test");
     w.hwnd = tw.win32.hwnd;

@@ -781,10 +781,15 @@ static BOOL place(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
 // frames outside it; the outer rectangle it had is kept as the normal one
 // and comes back on restoring. The state changes, so WM_SIZE comes even
 // when the client size does not, with SIZE_MAXIMIZED or SIZE_RESTORED.
-static BOOL zoom(HWND hwnd, bool maximise, const char *call) {
+// SW_SHOWNORMAL of a hidden maximised window restores it and shows it in one,
+// without WM_SHOWWINDOW: the window is activated after WM_NCCALCSIZE and
+// painted (FINDINGS.md p, "A maximised window hidden"); nothing else of a
+// hidden window was measured.
+static BOOL zoom(HWND hwnd, bool maximise, const char *call, bool shows_normal = false) {
     Window *w = find(hwnd);
     if (!w) return FALSE;
-    if (!w->info.visible) {
+    bool showing = !w->info.visible;
+    if (showing && (maximise || !w->info.maximised || !shows_normal)) {
         fprintf(stderr, "sim: maximising or restoring a hidden window was not measured\n");
         abort();
     }
@@ -806,7 +811,13 @@ static BOOL zoom(HWND hwnd, bool maximise, const char *call) {
     w->info.maximised = maximise;
     RECT after = client_of(*w);
     POINT origin_after = client_origin(*w);
-    if (after.right != before.right || after.bottom != before.bottom) {
+    if (showing) {
+        w->info.visible = true;
+        w->shown_before = true;
+        activate(hwnd, true);
+        if (!(w = find(hwnd))) return TRUE;
+    }
+    if (showing || after.right != before.right || after.bottom != before.bottom) {
         w->info.invalid = true;
         deliver(hwnd, WM_NCPAINT, 1, 0);
         deliver(hwnd, WM_ERASEBKGND, 0, 0);
@@ -823,7 +834,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
     if (!w) return FALSE;
     bool was = w->info.visible;
     if (command == SW_MAXIMIZE || command == SW_RESTORE || (command == SW_SHOWNORMAL && w->info.maximised)) {
-        zoom(hwnd, command == SW_MAXIMIZE, "ShowWindow");
+        zoom(hwnd, command == SW_MAXIMIZE, "ShowWindow", command == SW_SHOWNORMAL);
         return was;
     }
     bool show = command != SW_HIDE;

@@ -235,6 +235,35 @@ TEST_F(Control, AHiddenWindowOpensWithItsContextAndShowsOnRequest) {
     EXPECT_EQ(hides, 1);
 }
 
+// Maximised by the user, hidden and shown again by the program: it comes
+// back maximised and drawn. SW_SHOWNORMAL would restore it instead, and
+// shows it without WM_SHOWWINDOW (FINDINGS.md p), so the toolkit would take
+// it for hidden and never draw it again.
+TEST_F(Control, AMaximisedWindowHiddenAndShownComesBackMaximisedAndDrawn) {
+    open_window(TW_MODE_DOUBLE);
+    static int frames;
+    frames = 0;
+    twOnDraw([] { ++frames; });
+    twOnIdle([] {});  // no pass waits
+    twPollEvents();
+    ShowWindow(hwnd, SW_MAXIMIZE);  // the user's maximise
+    RECT maximised = sim::info(hwnd)->outer;
+    twShowWindow(0);
+    twPollEvents();
+    frames = 0;
+    twShowWindow(1);
+    twRequestRedraw();
+    twPollEvents();
+    EXPECT_TRUE(sim::info(hwnd)->visible);
+    EXPECT_TRUE(sim::info(hwnd)->maximised);
+    RECT outer = sim::info(hwnd)->outer;
+    EXPECT_EQ((std::vector<LONG>{outer.left, outer.top, outer.right, outer.bottom}),
+              (std::vector<LONG>{maximised.left, maximised.top, maximised.right, maximised.bottom}));
+    EXPECT_EQ(tw.visible, 1);
+    EXPECT_EQ(tw.win32.maximised, 1);
+    EXPECT_EQ(frames, 1);
+}
+
 TEST_F(Control, AFixedWindowHasAThinFrameAroundItsClientSize) {
     twSetResizable(0);
     open_window();

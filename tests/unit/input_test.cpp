@@ -156,7 +156,7 @@ TEST_F(Input, KeyCodesReachTheirSlotsOnPressAndRelease) {
         bool special = k.code >= 256;
         EXPECT_EQ(events, (std::vector<Event>{{special ? "special" : "key", k.code, kx, ky, 0, k.mods},
                                               {special ? "special_up" : "key_up", k.code, kx, ky, 0, k.mods}}));
-        EXPECT_EQ(tw_translate_key(k.vk), k.code);
+        EXPECT_EQ(tw_win32_translate_key(k.vk), k.code);
     }
 }
 

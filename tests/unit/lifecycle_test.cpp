@@ -33,7 +33,7 @@ protected:
         open();
     }
     LRESULT proc(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
-        return tw_window_proc(tw.win32.hwnd, message, wparam, lparam);
+        return tw_win32_window_proc(tw.win32.hwnd, message, wparam, lparam);
     }
 };
 
@@ -242,7 +242,7 @@ TEST_F(Lifecycle, CloseDestroysAndReleasesTheContextBeforeTheQuitIsPosted) {
 TEST_F(Fresh, ReleaseBeforeAnyWindowDoesNothing) {
     twInit(nullptr, nullptr);
     size_t mark = sim::api_log.size();
-    tw_release_context();
+    tw_win32_release_context();
     EXPECT_EQ(sim::api_log.size(), mark);
 }
 

@@ -135,6 +135,66 @@ TEST_F(LiveResize, AQuitDuringTheDragEndsItsWorkAndTwRunReturnsAfterIt) {
     EXPECT_EQ(sim::live_windows(), 1);
 }
 
+// A quit from another callback of the drag leaves the rest of it without
+// steps: no callback from the tick of the same turn or the step's repaint.
+// The first size is still pending where the window opened with no resize
+// callback: a step must not deliver it after a quit, nor go on to idle and
+// the frame after its callback quits.
+void quitting_key(int, int, int) {
+    events.push_back("key" + where());
+    twQuit();
+}
+void registering_quitting_key(int key, int x, int y) {
+    twOnResize(resize);
+    quitting_key(key, x, y);
+}
+void quitting_resize(int w, int h) {
+    resize(w, h);
+    twQuit();
+}
+TEST_F(LiveResize, AQuitFromAnotherCallbackOfTheDragEndsItsSteps) {
+    struct Case {
+        const char *name;
+        bool first_size_pending, sizing;
+        TwKeyFn key;
+        std::function<void()> on_idle;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a key quits", false, false, quitting_key, nullptr, {"idle*", "draw* 400x300", "key*"}},
+        {"a key registers a resize callback and quits", true, false, registering_quitting_key, nullptr,
+         {"idle*", "draw* 400x300", "idle*", "draw* 400x300", "key*"}},
+        {"the first size's callback quits", true, false, nullptr,
+         [] { if (idles == 1) twOnResize(quitting_resize); }, {"idle*", "draw* 400x300", "resize* 400x300"}},
+        {"a border step's size quits", false, true, nullptr,
+         [] { if (idles == 1) twOnResize(quitting_resize); }, {"idle*", "draw* 400x300", "resize* 410x300"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh::SetUp();
+        twSetLiveResize(1);
+        open(TW_MODE_DOUBLE | TW_MODE_DEPTH, 400, 300);
+        twOnDraw(draw);
+        if (!c.first_size_pending) {
+            twOnResize(resize);
+            twPollEvents();
+            twOnResize(nullptr);
+        }
+        events.clear();
+        idles = 0;
+        on_idle = c.on_idle;
+        twOnIdle(idle);
+        twOnKey(c.key);
+        std::vector<sim::DragStep> drag = still(3);
+        drag[1].dx = c.sizing ? 10 : 0;
+        if (c.key) drag[1].before = [this] { sim::post(hwnd(), WM_KEYDOWN, 'A', 0); };
+        sim::user_drag(hwnd(), c.sizing, drag);
+        twRun();  // nothing waits: the drag starts from the loop's first retrieval
+        EXPECT_EQ(events, c.expected);
+        EXPECT_EQ(sim::timers(), 0);
+        EXPECT_EQ(tw.quit, 1);
+    }
+}
+
 // Closed from elsewhere during the drag: the window and its context go,
 // no callback runs after, and the loop ends.
 TEST_F(LiveResize, ADestroyDuringTheDragEndsItAndTheLoop) {
@@ -150,6 +210,26 @@ TEST_F(LiveResize, ADestroyDuringTheDragEndsItAndTheLoop) {
     EXPECT_EQ(tw.quit, 1);
 }
 
+// The window destroyed from idle, as a program may with the platform's own
+// call, in a pass of the loop or in a step of a held drag: its context went
+// with it, so the frame the pass was about to draw is not drawn, no
+// callback runs after it, and twRun returns.
+TEST_F(LiveResize, ADestroyFromIdleEndsThePassOrTheStepBeforeItsFrame) {
+    for (bool dragging : {false, true}) {
+        SCOPED_TRACE(dragging ? "in a drag step" : "in a pass");
+        SetUp();
+        twOnIdle(idle);
+        on_idle = [this] { if (idles == 2) DestroyWindow(hwnd()); };
+        if (dragging) sim::user_drag(hwnd(), false, still(4));
+        twRun();
+        std::string at = dragging ? "*" : "";
+        EXPECT_EQ(events, (std::vector<std::string>{"idle" + at, "draw" + at + " 400x300", "idle" + at}));
+        EXPECT_EQ(sim::live_windows(), 0);
+        EXPECT_EQ(sim::live_contexts(), 0);
+        EXPECT_EQ(sim::timers(), 0);
+    }
+}
+
 // Fullscreen asked from idle inside the drag: its resize callback runs
 // nested in the platform call, the frame only after idle returns, and the
 // repaint the new size brings and the next tick go on at it.
@@ -163,6 +243,24 @@ TEST_F(LiveResize, AFullscreenRequestDuringTheDragFollowsThePassRules) {
                                                 "draw 1280x1024"}));
     EXPECT_EQ(nested_draws, 0);
     EXPECT_EQ(tw.fullscreen, 1);
+}
+
+// A move loop that a callback starts itself, from idle here, runs outside
+// the toolkit's retrieval and dispatch: the pass it would step is the one
+// under way, so no timer is set and nothing of the pass runs nested in it.
+TEST_F(LiveResize, AMoveLoopStartedFromACallbackRunsNoSteps) {
+    twOnIdle(idle);
+    on_idle = [this] {
+        if (idles != 1) return;
+        sim::next_drag(still(3));
+        const WPARAM kCaption = 2;  // HTCAPTION in SC_MOVE's low bits
+        sim::send(hwnd(), WM_SYSCOMMAND, SC_MOVE | kCaption, 0);
+    };
+    twPollEvents();
+    EXPECT_EQ(events, (std::vector<std::string>{"idle", "draw 400x300"}));
+    EXPECT_EQ(sim::count("SetTimer"), 0);
+    EXPECT_EQ(sim::timer_ticks(), 0);
+    EXPECT_FALSE(sim::in_modal_loop());
 }
 
 // After the drag the window rests: the next wait blocks with no timer left

@@ -227,7 +227,7 @@ TEST_F(Extended, TheLastAttemptEndsTheListAfterTheSampleBuffers) {
 // --- Choices that find nothing: fatal, with no way back to the classic path ---
 
 // A window with a current context and the driver's chooser in the record,
-// as the probe leaves them, but without the extended path: tw_choose_format
+// as the probe leaves them, but without the extended path: tw_wgl_choose_format
 // on its own, for drivers on which twOpenWindow would end the process.
 void give_chooser(const sim::Driver &driver) {
     sim::reset(driver);
@@ -259,7 +259,7 @@ class NoFormat : public Fresh, public ::testing::WithParamInterface<NoFormatCase
 TEST_P(NoFormat, GivesUpAfterItsAttemptsAndEndsTheProcess) {
     const NoFormatCase &c = GetParam();
     give_chooser(c.driver);
-    EXPECT_EQ(tw_choose_format(c.mode), 0);
+    EXPECT_EQ(tw_wgl_choose_format(c.mode), 0);
     EXPECT_EQ(samples_tried(), c.tried);
 
     // The same driver through twOpenWindow: the fatal message, not the

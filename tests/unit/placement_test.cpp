@@ -186,7 +186,7 @@ TEST_F(Placement, SizeMessagesTellWhetherTheWindowIsMaximised) {
     const Step steps[] = {{SIZE_RESTORED, 0}, {SIZE_MAXIMIZED, 1}, {SIZE_MINIMIZED, 1},
                           {SIZE_MAXIMIZED, 1}, {SIZE_RESTORED, 0}};
     for (const Step &s : steps) {
-        tw_window_proc(tw.win32.hwnd, WM_SIZE, s.kind, sim::pack(1024, 768));  // the size never changes here
+        tw_win32_window_proc(tw.win32.hwnd, WM_SIZE, s.kind, sim::pack(1024, 768));  // the size never changes here
         EXPECT_EQ(tw.win32.maximised, s.maximised) << "after kind " << s.kind;
     }
     // A window the platform maximises says so through the same message.

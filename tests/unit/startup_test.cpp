@@ -40,7 +40,7 @@ TEST_F(Fresh, InitRegistersTheClassFromItsPlatformCallsInOrder) {
     EXPECT_EQ(reg.args[1], 0);     // cbClsExtra
     EXPECT_EQ(reg.args[2], 0);     // cbWndExtra
     EXPECT_EQ(reg.args[3], static_cast<intptr_t>(sizeof(WNDCLASSEXA)));
-    EXPECT_EQ(reg.args[4], reinterpret_cast<intptr_t>(&tw_window_proc));
+    EXPECT_EQ(reg.args[4], reinterpret_cast<intptr_t>(&tw_win32_window_proc));
     EXPECT_EQ(reg.args[5], reinterpret_cast<intptr_t>(module));
     EXPECT_EQ(reg.args[6], reinterpret_cast<intptr_t>(icon));
     EXPECT_EQ(reg.args[7], reinterpret_cast<intptr_t>(cursor));
@@ -125,7 +125,7 @@ std::function<void()> classic_failing(const char *call) {
     };
 }
 
-void handled_key(int, int, int) { tw_write(1, "handled", 7); }
+void handled_key(int, int, int) { tw_platform_write(1, "handled", 7); }
 
 class Fatal : public ::testing::TestWithParam<FatalCase> {};
 
@@ -194,16 +194,16 @@ TEST(FatalWrite, ExitsWithOneEvenWhenTheMessageCannotBeWritten) {
     EXPECT_EQ(child.err, "");
 }
 
-// --- tw_write -----------------------------------------------------------------
+// --- tw_platform_write -----------------------------------------------------------------
 
 class Write : public ::testing::TestWithParam<int> {};
 
-// The child exits with tw_write's result, so the count is checked too.
+// The child exits with tw_platform_write's result, so the count is checked too.
 TEST_P(Write, OnlyDescriptorOneGoesToStandardOutput) {
     int descriptor = GetParam();
     sim::Child child = sim::run_in_child([descriptor] {
         sim::reset();
-        tw_exit(tw_write(descriptor, "ab\0cd", 5));  // the length counts, not a terminator
+        tw_platform_exit(tw_platform_write(descriptor, "ab\0cd", 5));  // the length counts, not a terminator
     });
     std::string bytes("ab\0cd", 5);
     EXPECT_EQ(child.status, 5);
@@ -216,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Descriptors, Write, ::testing::Values(0, 1, 2, 3, -1));
 TEST(WriteHandles, AsksForTheStandardHandleAndReportsAFailedWrite) {
     sim::reset();
     sim::fail("WriteFile");
-    EXPECT_EQ(tw_write(1, "x", 1), -1);
-    EXPECT_EQ(tw_write(2, "x", 1), -1);
+    EXPECT_EQ(tw_platform_write(1, "x", 1), -1);
+    EXPECT_EQ(tw_platform_write(2, "x", 1), -1);
     ASSERT_EQ(sim::api_names(), (Calls{"GetStdHandle", "WriteFile", "GetStdHandle", "WriteFile"}));
     EXPECT_EQ(sim::api_log[0].args, (std::vector<intptr_t>{-11}));  // STD_OUTPUT_HANDLE
     EXPECT_EQ(sim::api_log[2].args, (std::vector<intptr_t>{-12}));  // STD_ERROR_HANDLE

@@ -45,3 +45,9 @@ foreach(script ${TW_E2E_TESTS})
   set_tests_properties(e2e-wl.${name} PROPERTIES FIXTURES_REQUIRED both-wl RESOURCE_LOCK both-wl TIMEOUT 600
     ENVIRONMENT "${tw_common};TW_BACKEND=WAYLAND;TW_WINE_DIR=${wl_dir}")
 endforeach()
+
+# Before twInit: the operations of the table that makes the choice.
+add_executable(unchosen_test ${TW_ROOT}/tests/wayland/unchosen_test.cpp)
+target_link_libraries(unchosen_test PRIVATE tarnwick tw_internals)
+add_test(NAME both.unchosen COMMAND unchosen_test)
+set_tests_properties(both.unchosen PROPERTIES ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=")

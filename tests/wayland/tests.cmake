@@ -129,3 +129,22 @@ add_test(NAME wayland.context.refused
 set_tests_properties(wayland.context.refused PROPERTIES
   FIXTURES_REQUIRED e2e-wl RESOURCE_LOCK e2e-wl TIMEOUT 60 ENVIRONMENT "TW_WL_SESSION=${dir}"
   PASS_REGULAR_EXPRESSION "^Failed to create the requested GL context\n$")
+
+# A compositor of the tests' own that sends what sway never does (huge,
+# negative and empty sizes, a storm of configures, a close, a connection
+# closed mid-run), and the toolkit program it is played against.
+set(tw_rogue_header ${tw_protocol_out}/xdg-shell-server-protocol.h)
+add_custom_command(OUTPUT ${tw_rogue_header}
+  COMMAND ${TW_WAYLAND_SCANNER} server-header ${tw_protocol_dir}/xdg-shell.xml ${tw_rogue_header}
+  DEPENDS ${tw_protocol_dir}/xdg-shell.xml VERBATIM)
+add_executable(wl-rogue ${TW_ROOT}/tests/wayland/rogue/rogue.cpp ${tw_rogue_header}
+  ${tw_protocol_out}/xdg-shell-protocol.c)
+target_include_directories(wl-rogue PRIVATE ${tw_protocol_out})
+target_link_libraries(wl-rogue PRIVATE wayland-server)
+add_executable(wl_rogue_client ${TW_ROOT}/tests/wayland/rogue/rogue_client.cpp)
+target_link_libraries(wl_rogue_client PRIVATE tarnwick)
+foreach(case keep huge huge-asked no-output wide-outputs storm demo-storm drop demo-drop)
+  add_test(NAME wayland.rogue.${case} COMMAND bash ${TW_ROOT}/tests/wayland/rogue.sh
+    $<TARGET_FILE:wl-rogue> $<TARGET_FILE:wl_rogue_client> $<TARGET_FILE:tarnwick-demo> ${case})
+  set_tests_properties(wayland.rogue.${case} PROPERTIES TIMEOUT 120)
+endforeach()

@@ -83,7 +83,7 @@ int main(int argc, char **argv) {
     GetClientRect(hwnd, &client);
     CHECK_EQ(client.right, 320);
     RECT frame;
-    tw_frame(0, 0, 0, 0, &frame);
+    tw_win32_frame(0, 0, 0, 0, &frame);
     SetWindowPos(hwnd, nullptr, 0, 0, 900 + frame.left + frame.right, 100 + frame.top + frame.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     GetClientRect(hwnd, &client);

@@ -1,6 +1,7 @@
 # Tests on the real platform: Windows programs and end-to-end scripts, all run
 # under one Wine prefix on one private X server that the first test brings up
-# and the last takes down (a fresh prefix costs seconds, so it is shared).
+# and the last takes down (a fresh prefix costs seconds, so it is shared);
+# the runs in Wine's virtual desktop (at the end) have a second pair.
 set(TW_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
 
 add_test(NAME wine.up COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-up ${TW_WINE_DIR})
@@ -69,9 +70,35 @@ add_executable(post_message ${CMAKE_SOURCE_DIR}/tools/post-close/post_message.cp
 # window that changes colour at every frame, asked for live resize or not.
 add_executable(live_spinner ${CMAKE_SOURCE_DIR}/tests/windows/live_spinner.cpp)
 target_link_libraries(live_spinner PRIVATE tarnwick tw_internals)
-# Wine's virtual desktop is the third environment, where the move and size
-# loop runs as on Windows; the script ends the prefix's wineserver when it is
-# done, as a virtual desktop's monitor must not reach the plain runs.
-add_test(NAME e2e-vd.live_resize COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/live_resize.sh)
-set_tests_properties(e2e-vd.live_resize PROPERTIES
-  FIXTURES_REQUIRED wine TIMEOUT 600 ENVIRONMENT "${tw_e2e_environment}")
+
+# Wine's virtual desktop is the third environment: Wine draws Windows-style
+# frames itself, is the window manager there, and runs the platform's own
+# move and size loop as on Windows. Its runs have a prefix and an X server of
+# their own (wine-up --virtual-desktop), so that the desktop's monitor never
+# reaches the plain runs, and tools/wine-window reports the client area
+# inside the frame. The end-to-end scripts run there as e2e-vd.NAME, except:
+#   maximised.wm  needs an X window manager, and there is none in the
+#                 desktop (Wine's own maximising is no manager's state);
+#   window_events hands the keyboard focus to another X client, which the
+#                 desktop never tells its windows of (FINDINGS.md w); the
+#                 focus between two windows inside it is window_input's.
+set(TW_WINE_VD_DIR ${CMAKE_BINARY_DIR}/wine-vd)
+add_test(NAME wine-vd.up COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-up --virtual-desktop ${TW_WINE_VD_DIR})
+set_tests_properties(wine-vd.up PROPERTIES FIXTURES_SETUP wine-vd TIMEOUT 120)
+add_test(NAME wine-vd.down COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-down ${TW_WINE_VD_DIR})
+set_tests_properties(wine-vd.down PROPERTIES FIXTURES_CLEANUP wine-vd)
+set(tw_vd_environment
+  TW_WINE_DIR=${TW_WINE_VD_DIR} TW_DEMO=$<TARGET_FILE:tarnwick-demo> TW_SOURCE=${CMAKE_SOURCE_DIR} TW_BUILD=${CMAKE_BINARY_DIR})
+set(tw_vd_scripts ${CMAKE_SOURCE_DIR}/tests/windows/live_resize.sh ${CMAKE_SOURCE_DIR}/tests/windows/window_input.sh)
+foreach(script ${TW_E2E_TESTS})
+  get_filename_component(name ${script} NAME_WE)
+  if(NOT script MATCHES "\\.wm\\.sh$" AND NOT name STREQUAL "window_events")
+    list(APPEND tw_vd_scripts ${script})
+  endif()
+endforeach()
+foreach(script ${tw_vd_scripts})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME e2e-vd.${name} COMMAND bash ${script})
+  set_tests_properties(e2e-vd.${name} PROPERTIES
+    FIXTURES_REQUIRED wine-vd TIMEOUT 600 ENVIRONMENT "${tw_vd_environment}")
+endforeach()

@@ -6,7 +6,9 @@
 //
 //   tools/event-printer/run-placement [OUTDIR]
 //
-// FINDINGS.md section p is what it showed.
+// FINDINGS.md section p is what it showed. With letters (run-placement
+// OUTDIR LETTERS) only those cases run: the ways back from a fullscreen
+// entered maximised (Y S M P), a hidden maximised window shown again (H W).
 #include <windows.h>
 
 #include <climits>
@@ -29,6 +31,10 @@ const char *name_of(UINT m) {
     case WM_STYLECHANGING: return "WM_STYLECHANGING";
     case WM_STYLECHANGED: return "WM_STYLECHANGED";
     case WM_DESTROY: return "WM_DESTROY";
+    case WM_PAINT: return "WM_PAINT";
+    case WM_NCPAINT: return "WM_NCPAINT";
+    case WM_ERASEBKGND: return "WM_ERASEBKGND";
+    case WM_ACTIVATE: return "WM_ACTIVATE";
     case WM_USER: return "WM_USER";
     case WM_USER + 1: return "WM_USER+1";
     case WM_USER + 2: return "WM_USER+2";
@@ -204,6 +210,26 @@ void variant(char which) {
     dump("restored");
 }
 
+// A maximised window hidden and shown again: 'H' with SW_SHOWNORMAL (what
+// twShowWindow(1) calls), 'W' with SW_SHOW.
+void hidden_maximised(char which) {
+    SetWindowPos(g_hwnd, HWND_NOTOPMOST, 128, 128, 1032, 795, SWP_SHOWWINDOW);
+    pump(300);
+    ShowWindow(g_hwnd, SW_MAXIMIZE);
+    pump(300);
+    printf("\n== variant %c: maximised, hidden, shown with %s\n", which, which == 'H' ? "SW_SHOWNORMAL" : "SW_SHOW");
+    CALL(ShowWindow(g_hwnd, SW_HIDE));
+    pump(300);
+    printf("  zoomed %d visible %d\n", IsZoomed(g_hwnd) ? 1 : 0, IsWindowVisible(g_hwnd) ? 1 : 0);
+    if (which == 'H')
+        CALL(ShowWindow(g_hwnd, SW_SHOWNORMAL));
+    else
+        CALL(ShowWindow(g_hwnd, SW_SHOW));
+    pump(300);
+    printf("  zoomed %d visible %d\n", IsZoomed(g_hwnd) ? 1 : 0, IsWindowVisible(g_hwnd) ? 1 : 0);
+    dump("shown again");
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -222,7 +248,10 @@ int main(int argc, char **argv) {
                                      795, nullptr, nullptr, wc.hInstance, nullptr);
             ShowWindow(g_hwnd, SW_SHOWNORMAL);
             pump(300);
-            variant(*v);
+            if (*v == 'H' || *v == 'W')
+                hidden_maximised(*v);
+            else
+                variant(*v);
             DestroyWindow(g_hwnd);
             pump(100);
         }
