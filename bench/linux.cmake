@@ -30,3 +30,21 @@ if(TW_BACKEND STREQUAL "LINUX")
 endif()
 add_library(swapcount MODULE ${tw_swapcount_sources})
 target_link_libraries(swapcount PRIVATE ${CMAKE_DL_LIBS})
+
+# The round-trip counter (tripcount.c says what it counts and until when),
+# and the native scene floor: the demo's first frame by bare Xlib + GLX.
+add_library(tripcount MODULE ${TW_ROOT}/bench/tripcount/tripcount.c)
+target_link_libraries(tripcount PRIVATE ${CMAKE_DL_LIBS})
+
+add_executable(x11_scene_floor ${TW_ROOT}/bench/x11_scene_floor/x11_scene_floor.cpp
+  $<TARGET_OBJECTS:tarnwick_shapes>)
+target_include_directories(x11_scene_floor PRIVATE ${PROJECT_BINARY_DIR}/include)
+target_link_libraries(x11_scene_floor PRIVATE OpenGL::OpenGL OpenGL::GLX X11::X11)
+
+# The round trips before the first frame, as a test of the linux preset: the
+# toolkit's programs at most 3 more than the floor (tests/x11/round_trips.sh).
+if(TARGET tarnwick-demo)
+  add_test(NAME x11.round_trips COMMAND ${TW_ROOT}/tests/x11/session bash ${TW_ROOT}/tests/x11/round_trips.sh
+    $<TARGET_FILE:tripcount> $<TARGET_FILE:x11_floor> $<TARGET_FILE:clearswap> $<TARGET_FILE:tarnwick-demo>)
+  set_tests_properties(x11.round_trips PROPERTIES TIMEOUT 120)
+endif()

@@ -29,4 +29,13 @@ void glEnable(GLenum) {}
 void glClear(GLbitfield) {}
 void glLightfv(GLenum, GLenum, const GLfloat *) {}
 
+// What the toolkit reads of the context it made: a compatibility context,
+// as llvmpipe's is, with no errors.
+const GLubyte *glGetString(GLenum name) {
+    return name == GL_VERSION ? reinterpret_cast<const GLubyte *>("4.5 (Compatibility Profile) Mesa 22.3.6")
+                              : reinterpret_cast<const GLubyte *>("");
+}
+void glGetIntegerv(GLenum, GLint *params) { *params = 0; }
+GLenum glGetError(void) { return 0; }
+
 }  // extern "C"

@@ -23,3 +23,8 @@ target_link_libraries(wgl_core_floor PRIVATE opengl32 gdi32)
 add_executable(guires ${CMAKE_SOURCE_DIR}/bench/guires/guires.cpp)
 
 add_executable(keeper ${CMAKE_SOURCE_DIR}/bench/keeper.cpp)
+
+# The scene floor: the demo's first frame by bare Win32 + WGL.
+add_executable(scene_floor ${CMAKE_SOURCE_DIR}/bench/scene_floor/scene_floor.cpp $<TARGET_OBJECTS:tarnwick_shapes>)
+target_include_directories(scene_floor PRIVATE ${PROJECT_BINARY_DIR}/include)
+target_link_libraries(scene_floor PRIVATE opengl32 gdi32)

@@ -2,6 +2,7 @@
 // where the server has them, the classic visual choice otherwise; the
 // context asked for through GLX_ARB_create_context; GL function loading and
 // the swap interval.
+#include <stdio.h>
 #include <string.h>
 
 #include "internal.h"
@@ -15,6 +16,7 @@ enum {
 };
 
 static bool tw_glx_has_extension(const char *name);
+static bool tw_glx_has_configs();
 static GLXFBConfig tw_glx_choose_config(int mode, bool srgb_known);
 static void tw_glx_read_config(bool srgb_known);
 static void tw_glx_choose_classic_visual(int mode);
@@ -23,8 +25,7 @@ static void tw_glx_choose_classic_visual(int mode);
 // framebuffer fields, or ends the process.
 void tw_glx_choose(int mode) {
     TwX11 &p = tw.x11;
-    int major = 0, minor = 0;
-    if (!glXQueryVersion(p.display, &major, &minor) || (major == 1 && minor < 3)) {
+    if (!tw_glx_has_configs()) {
         tw_glx_choose_classic_visual(mode);
         return;
     }
@@ -35,6 +36,24 @@ void tw_glx_choose(int mode) {
     p.visual = glXGetVisualFromFBConfig(p.display, p.fbconfig);
     if (!p.visual) tw_fatal("Failed to find suitable pixel format\n");
     tw_glx_read_config(srgb_known);
+}
+
+// GLX 1.3 configurations on both sides, found without glXQueryVersion,
+// whose question to the server costs a round trip before the first frame:
+// the library's version is its own to tell, and the library fetched the
+// server's configurations when it set the connection up, which a server
+// older than 1.3 (without the SGIX ones either) has none of. A version that
+// cannot be read counts as older.
+static bool tw_glx_has_configs() {
+    TwX11 &p = tw.x11;
+    const char *version = glXGetClientString(p.display, GLX_VERSION);
+    int major = 0, minor = 0;
+    if (!version || sscanf(version, "%d.%d", &major, &minor) != 2) return false;
+    if (major == 1 && minor < 3) return false;
+    int count = 0;
+    GLXFBConfig *configs = glXGetFBConfigs(p.display, p.screen, &count);
+    if (configs) XFree(configs);
+    return count > 0;
 }
 
 // The extensions that both the client library and the server have, the
@@ -236,6 +255,7 @@ void tw_glx_release_context() {
 int tw_glx_swap_buffers() {
     if (!tw.x11.window) return 0;
     glXSwapBuffers(tw.x11.display, tw.x11.window);
+    tw_x11_ready_input();  // x11_input.cpp: once the first frame is out
     return 1;
 }
 

@@ -10,7 +10,7 @@
 
 #include "internal.h"
 
-static Atom tw_x11_atom(const char *name) { return XInternAtom(tw.x11.display, name, False); }
+static void tw_x11_intern_atoms();
 static int tw_x11_error_handler(Display *display, XErrorEvent *error);
 static int tw_x11_io_error_handler(Display *display);
 
@@ -30,25 +30,35 @@ bool tw_x11_connect() {
     p.screen = DefaultScreen(p.display);
     p.root = RootWindow(p.display, p.screen);
 
-    p.wm_protocols = tw_x11_atom("WM_PROTOCOLS");
-    p.wm_delete_window = tw_x11_atom("WM_DELETE_WINDOW");
-    p.net_wm_name = tw_x11_atom("_NET_WM_NAME");
-    p.utf8_string = tw_x11_atom("UTF8_STRING");
-    p.net_wm_state = tw_x11_atom("_NET_WM_STATE");
-    p.net_wm_state_fullscreen = tw_x11_atom("_NET_WM_STATE_FULLSCREEN");
-    p.net_wm_state_above = tw_x11_atom("_NET_WM_STATE_ABOVE");
-    p.net_supporting_wm_check = tw_x11_atom("_NET_SUPPORTING_WM_CHECK");
-    p.net_frame_extents = tw_x11_atom("_NET_FRAME_EXTENTS");
-    p.wm_state = tw_x11_atom("WM_STATE");
-
-    // NOTE: by default X reports a held key as release-press pairs, where
-    // Windows sends repeated presses and one release. Detectable auto-repeat
-    // (an XKB control) suppresses the synthetic releases: a key held for 1.2 s
-    // under Xvfb then gave 15 presses and one release. A server without XKB
-    // keeps the pairs.
-    Bool supported = False;
-    XkbSetDetectableAutoRepeat(p.display, True, &supported);
+    tw_x11_intern_atoms();
     return true;
+}
+
+// All of them in one round trip, not one each: XInternAtoms sends the
+// requests together and waits once.
+static void tw_x11_intern_atoms() {
+    TwX11 &p = tw.x11;
+    struct {
+        const char *name;
+        Atom *atom;
+    } const atoms[] = {
+        {"WM_PROTOCOLS", &p.wm_protocols},
+        {"WM_DELETE_WINDOW", &p.wm_delete_window},
+        {"_NET_WM_NAME", &p.net_wm_name},
+        {"UTF8_STRING", &p.utf8_string},
+        {"_NET_WM_STATE", &p.net_wm_state},
+        {"_NET_WM_STATE_FULLSCREEN", &p.net_wm_state_fullscreen},
+        {"_NET_WM_STATE_ABOVE", &p.net_wm_state_above},
+        {"_NET_SUPPORTING_WM_CHECK", &p.net_supporting_wm_check},
+        {"_NET_FRAME_EXTENTS", &p.net_frame_extents},
+        {"WM_STATE", &p.wm_state},
+    };
+    const int count = static_cast<int>(sizeof atoms / sizeof atoms[0]);
+    char *names[count];
+    Atom values[count] = {};
+    for (int i = 0; i < count; ++i) names[i] = const_cast<char *>(atoms[i].name);
+    XInternAtoms(p.display, names, count, False, values);
+    for (int i = 0; i < count; ++i) *atoms[i].atom = values[i];
 }
 
 // The screen, not the whole root of a multi-monitor desktop: without a
@@ -121,20 +131,27 @@ bool tw_x11_wait_readable(long long deadline_ms) {
 }
 
 // Xlib calls its error handler with no user data, so the code goes into the
-// record. Outside a trap nothing reads it.
+// record. Outside a trap nothing reads it. An error of a request sent before
+// the trap began is not the trapped requests', and is not counted.
 static int tw_x11_error_handler(Display *, XErrorEvent *error) {
-    if (tw.x11.error_code == 0) tw.x11.error_code = error->error_code;
+    if (tw.x11.error_code == 0 && error->serial >= tw.x11.trap_serial) tw.x11.error_code = error->error_code;
     return 0;
 }
 
-// The sync first, so that errors of earlier requests are not counted.
+// The first request of the trap, by its serial, rather than a sync: telling
+// the earlier requests' errors apart needs no round trip.
 void tw_x11_trap_errors() {
-    XSync(tw.x11.display, False);
+    tw.x11.trap_serial = NextRequest(tw.x11.display);
     tw.x11.error_code = 0;
 }
 
+// Once Xlib has read the answer to the last request sent, the server has
+// done every trapped request and their errors have reached the handler: a
+// call that waited for a reply after them (creating a GL context does) has
+// made the sync already. Only otherwise is one needed.
 int tw_x11_untrap_errors() {
-    XSync(tw.x11.display, False);
+    Display *d = tw.x11.display;
+    if (LastKnownRequestProcessed(d) + 1 < NextRequest(d)) XSync(d, False);
     int code = tw.x11.error_code;
     tw.x11.error_code = 0;
     return code;

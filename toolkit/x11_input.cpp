@@ -35,6 +35,7 @@ static void tw_x11_commit(XKeyEvent *event);
 void tw_x11_key_event(XKeyEvent *event) {
     TwX11 &p = tw.x11;
     if (event->send_event) return;
+    tw_x11_ready_input();
     unsigned int keycode = event->keycode;
     if (keycode == 0) {
         tw_x11_commit(event);
@@ -235,6 +236,37 @@ static void tw_x11_input_method_gone(XIM, XPointer, XPointer) {
     tw.x11.ic = nullptr;
 }
 
+// What the keys need and the first frame does not waits until that frame is
+// on the screen (tw_x11_ready_input): twOpenWindow only notes the keycodes
+// the server can send, which came with the connection.
+void tw_x11_open_input_context() {
+    TwX11 &p = tw.x11;
+    XDisplayKeycodes(p.display, &p.min_keycode, &p.max_keycode);
+    p.input_ready = 0;
+}
+
+static void tw_x11_open_input_method();
+
+// After the first swap, or at the first key if one comes before it (a
+// program that never swaps, or a key typed during the start): the
+// keyboard's settings and the input method, once per window. Every one of
+// them asks the server and waits for its answers (the input context alone
+// four times), which the first frame has no use for.
+// NOTE: by default X reports a held key as release-press pairs, where
+// Windows sends repeated presses and one release. Detectable auto-repeat
+// (an XKB control) suppresses the synthetic releases: a key held for 1.2 s
+// under Xvfb then gave 15 presses and one release. A server without XKB
+// keeps the pairs.
+void tw_x11_ready_input() {
+    TwX11 &p = tw.x11;
+    if (p.input_ready || !p.window) return;
+    p.input_ready = 1;
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(p.display, True, &supported);
+    p.evdev_keycodes = tw_x11_evdev_keycodes();
+    tw_x11_open_input_method();
+}
+
 // The input method the user chose (XMODIFIERS names ibus, fcitx, uim...), or
 // else Xlib's own local method, which composes dead keys and the compose
 // file's sequences. Without either, text comes from the keysym alone.
@@ -243,10 +275,8 @@ static void tw_x11_input_method_gone(XIM, XPointer, XPointer) {
 // the local method still composes into UTF-8); a server serves only the
 // locales it lists (uim-xim lists none of C, so XOpenIM fails there: the
 // local method is opened instead, FINDINGS.md section t).
-void tw_x11_open_input_context() {
+static void tw_x11_open_input_method() {
     TwX11 &p = tw.x11;
-    XDisplayKeycodes(p.display, &p.min_keycode, &p.max_keycode);
-    p.evdev_keycodes = tw_x11_evdev_keycodes();
     if (!XSupportsLocale()) return;
     if (XSetLocaleModifiers("")) p.im = XOpenIM(p.display, nullptr, nullptr, nullptr);
     if (!p.im && XSetLocaleModifiers("@im=none")) p.im = XOpenIM(p.display, nullptr, nullptr, nullptr);

@@ -51,6 +51,9 @@ struct TwX11 {
     int min_keycode = 0;
     int max_keycode = 0;
     int evdev_keycodes = 0;
+    // The keyboard's settings and the input method are made after the first
+    // frame (or at the first key, if that comes sooner): 1 once they are.
+    int input_ready = 0;
 
     // Atoms interned once at start.
     Atom wm_protocols = 0;
@@ -70,8 +73,10 @@ struct TwX11 {
     int saved_client_y = 0;
     int fullscreen_by_wm = 0;
 
-    // The code of the first X error since errors were trapped.
+    // The code of the first X error since errors were trapped, and the
+    // serial of the trap's first request.
     int error_code = 0;
+    unsigned long trap_serial = 0;
 
     // Unmapped by someone else (a window manager minimising it), or never
     // mapped within twOpenWindow's wait: the core has been told 0 by 0 and
@@ -98,9 +103,11 @@ void tw_x11_configured(int width, int height);
 void tw_x11_key_event(XKeyEvent *event);  // filters it through the input method itself
 void tw_x11_input_event(XEvent *event);
 void tw_x11_open_input_context();
+void tw_x11_ready_input();  // opens it once per window, after the first frame
 
 // Every X error of the connection is recorded only (x11_init.cpp); untrap
-// syncs and returns the code of the first one since trap.
+// returns the code of the first one of the requests since trap, syncing
+// only when no answer after them has been read yet.
 void tw_x11_trap_errors();
 int tw_x11_untrap_errors();
 

@@ -42,13 +42,17 @@ void tw_x11_open_window(const char *title) {
                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             EnterWindowMask | LeaveWindowMask | FocusChangeMask |
                             PropertyChangeMask;
-    tw_x11_trap_errors();
+    // No trap and no sync: nothing asked of this request can be refused.
+    // The visual is the one GLX chose on this screen and the colormap was
+    // made for it, the parent is the root, each length is within X's range
+    // (tw_x11_length) and a position is truncated, never refused: only a
+    // server out of memory is left, which a sync here would not mend.
     p.window = XCreateWindow(p.display, p.root, tw.init_x, tw.init_y,
                              static_cast<unsigned>(tw_x11_length(tw.init_width)),
                              static_cast<unsigned>(tw_x11_length(tw.init_height)), 0, p.visual->depth,
                              InputOutput, p.visual->visual,
                              CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
-    if (tw_x11_untrap_errors() != 0 || !p.window) tw_fatal("Failed to create window\n");
+    if (!p.window) tw_fatal("Failed to create window\n");
     // No ConfigureNotify tells the size of a window mapped as it was made.
     p.width = tw_x11_length(tw.init_width);
     p.height = tw_x11_length(tw.init_height);

@@ -23,7 +23,11 @@
 enum Mode { LOCAL = 1, NONE = 2, SERVER = 4, ALL = 7, COMPOSING = LOCAL | SERVER };
 static Mode mode = LOCAL;
 
-static void draw() {}
+// A frame as any program draws one: the input method comes after the first.
+static void draw() {
+    glClear(GL_COLOR_BUFFER_BIT);
+    twSwapBuffers();
+}
 
 struct Case {
     int modes;
@@ -293,6 +297,23 @@ static void long_commits() {
     set_layout("us");
 }
 
+// A program that never swaps gets its input method and the keys' positions
+// at its first key instead: that key still composes and has its position.
+static void no_frame() {}
+static void first_key_without_a_frame() {
+    twInit(nullptr, nullptr);
+    twSetWindowSize(200, 150);
+    twOpenWindow("tarnwick keys");
+    twOnDraw(no_frame);
+    listen_to_keys();
+    xdo("mousemove --window " + std::to_string(tw.x11.window) + " 50 50");
+    key_detail = true;
+    expect_lines(std::string(mode_name()) + " first key, no frame drawn", play("=49 =26"),
+                 mode == NONE ? "key 192 p0x35 m0 r0;up 192 p0x35 m0 r0;key 101 p0x08 m0 r0;char 101;up 101 p0x08 m0 r0"
+                              : "key 192 p0x35 m0 r0;up 192 p0x35 m0 r0;key 101 p0x08 m0 r0;char 234;up 101 p0x08 m0 r0");
+    _exit(check_status());
+}
+
 int main(int argc, char **argv) {
     if (argc > 1 && strcmp(argv[1], "none") == 0) mode = NONE;
     if (argc > 1 && strcmp(argv[1], "server") == 0) mode = SERVER;
@@ -322,14 +343,22 @@ int main(int argc, char **argv) {
         uim = start_uim_xim();
     }
 
+    // The program's first key starts a composition: German from the start.
+    CHECK_EQ(system("setxkbmap de"), 0);
+    ChildResult without_frame = run_child(first_key_without_a_frame);
+    CHECK_EQ(without_frame.status, 0);
     twInit(nullptr, nullptr);
     twSetWindowSize(200, 150);
     twOpenWindow("tarnwick keys");
     twOnDraw(draw);
     listen_to_keys();
+    // The input method is opened once the first frame is out, before any key.
+    pump_until([] { return tw.x11.input_ready != 0; }, 5000);
     CHECK_EQ(tw.x11.im == nullptr, mode == NONE);
     CHECK_EQ(tw.x11.ic == nullptr, mode == NONE);
     xdo("mousemove --window " + std::to_string(tw.x11.window) + " 50 50");
+    expect_lines(std::string(mode_name()) + " first key: a dead key", play("=49 =26"),
+                 mode == NONE ? "key 192;up 192;key 101;char 101;up 101" : "key 192;up 192;key 101;char 234;up 101");
     set_layout("us");
 
     run_table();

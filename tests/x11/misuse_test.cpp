@@ -84,6 +84,29 @@ static void context_refused() {
     _exit(0);
 }
 
+// The error traps: an error of a request sent before the trap, still in
+// flight, is not counted even when it arrives inside the trap; a trapped
+// request's error is counted whether or not anything waited for a reply
+// after it; the same request made twice is the same answer.
+static void error_traps() {
+    twInit(nullptr, nullptr);
+    Display *d = tw.x11.display;
+    const Window none = 0x7FFFFF;  // no client's window: BadWindow
+    XDestroyWindow(d, none);
+    tw_x11_trap_errors();
+    XWindowAttributes attributes;
+    XGetWindowAttributes(d, tw.x11.root, &attributes);  // the earlier error arrives now
+    CHECK_EQ(tw_x11_untrap_errors(), 0);
+    tw_x11_trap_errors();
+    XDestroyWindow(d, none);  // nothing waits for a reply after it
+    CHECK_EQ(tw_x11_untrap_errors(), BadWindow);
+    tw_x11_trap_errors();
+    XDestroyWindow(d, none);
+    XGetWindowAttributes(d, tw.x11.root, &attributes);
+    CHECK_EQ(tw_x11_untrap_errors(), BadWindow);
+    _exit(check_failures ? 3 : 0);
+}
+
 struct Case {
     const char *name;
     void (*run)();
@@ -100,6 +123,7 @@ static const Case cases[] = {
     {"negative-size", negative_size, 0, ""},
     {"init-twice", init_twice, 0, ""},
     {"context-refused", context_refused, 1, "Failed to create the OpenGL context\n"},
+    {"error-traps", error_traps, 0, ""},
 };
 
 int main() {
