@@ -1,12 +1,13 @@
 // The demo's first frame as bare GL calls, for the scene floors (Win32 + WGL
-// in scene_floor.cpp, Xlib + GLX in ../x11_scene_floor): the same state the
-// demo sets after opening its window, the same projection its resize
-// callback makes of a 1024 x 768 client area, and the same frame its draw
-// callback draws with every switch at its default (camera at its start, the
-// torus still, the cube at rest, no -ms or -srgb). The shapes come from the
-// shapes library, so the vertices are the demo's to the bit; everything
-// else is written out here with the values of demo/demo.cpp and
-// demo/scene.cpp, which this must follow when they change.
+// in scene_floor.cpp, Xlib + GLX in ../x11_scene_floor, wayland-client + EGL
+// in ../wl_scene_floor): the same state the demo sets after opening its
+// window, the same projection its resize callback makes of a 1024 x 768
+// client area, and the same frame its draw callback draws with every switch
+// at its default (camera at its start, the torus still, the cube at rest, no
+// -ms or -srgb). The shapes come from the shapes library, so the vertices are
+// the demo's to the bit; everything else is written out here with the values
+// of demo/demo.cpp and demo/scene.cpp, which this must follow when they
+// change.
 #ifndef TARNWICK_BENCH_SCENE_H
 #define TARNWICK_BENCH_SCENE_H
 

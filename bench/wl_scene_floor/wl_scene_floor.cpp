@@ -15,13 +15,10 @@
 #include <wayland-client.h>
 #include <wayland-egl.h>
 
+#include "../scene_floor/scene.h"
 #include "../stamp.h"
 #include "tarnwick.h"
 #include "xdg-shell-client-protocol.h"
-
-// The shapes ask the toolkit whether its context has immediate mode; this
-// one is a compatibility context, which has.
-int tw_immediate_mode() { return 1; }
 
 namespace {
 
@@ -63,72 +60,6 @@ void toplevel_close(void *, xdg_toplevel *) { bench_exit(); }
 const xdg_toplevel_listener toplevel_listener = {toplevel_configure, toplevel_close, nullptr, nullptr};
 
 // demo_main's state after twOpenWindow.
-void scene_state() {
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-}
-
-// demo_reshape.
-void scene_reshape(int width, int height) {
-    const float half_height = 0.23315f;
-    float aspect = static_cast<float>(width) / static_cast<float>(height);
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    double half_width = static_cast<double>(aspect) * half_height;
-    glFrustum(-half_width, half_width, -half_height, half_height, 0.5, 500.0);
-}
-
-// demo_display and demo_draw_objects at the start: the camera at its start
-// (theta 0, phi 25, distance 8), the torus still, the cube at rest (no
-// offset, the identity turn).
-void scene_display() {
-    float light_position[4] = {-1, 2, 3, 0};
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(0, 0, -8);
-    glRotatef(25, 1, 0, 0);
-    glRotatef(0, 0, 1, 0);
-    glLightfv(GL_LIGHT0, GL_POSITION, light_position);
-
-    glPushMatrix();
-    twTorus(0.3f, 1.0f, 16, 24);
-    glPopMatrix();
-
-    twSphere(0.4f, 16, 8);
-
-    glPushMatrix();
-    glTranslatef(-2.5f, 0, 0);
-    const float rotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    glMultMatrixf(rotation);
-    twCube(1.5f);
-    glPopMatrix();
-
-    glPushMatrix();
-    glTranslatef(2.5f, -1, 0);
-    glRotatef(-90, 1, 0, 0);
-    twCone(1.1f, 2.0f, 16, 2);
-    glPopMatrix();
-
-    glPushMatrix();
-    glTranslatef(0, -0.5f, 2.5f);
-    glFrontFace(GL_CW);
-    twTeapot(1.0f);
-    glFrontFace(GL_CCW);
-    glPopMatrix();
-
-    glBegin(GL_QUADS);
-    glNormal3f(0, 1, 0);
-    glVertex3f(-5, -1.3f, 5);
-    glVertex3f(5, -1.3f, 5);
-    glVertex3f(5, -1.3f, -5);
-    glVertex3f(-5, -1.3f, -5);
-    glEnd();
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -179,11 +110,11 @@ int main(int argc, char **argv) {
     EGLContext context = eglCreateContext(egl, config, EGL_NO_CONTEXT, nullptr);
     eglMakeCurrent(egl, egl_surface, egl_surface, context);
     eglSwapInterval(egl, 0);
-    scene_state();
+    scene_setup();
     scene_reshape(1024, 768);
 
     do {
-        scene_display();
+        scene_draw();
         eglSwapBuffers(egl, egl_surface);
         drawing = 1;
         bench_after_swap(options);
