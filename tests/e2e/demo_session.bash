@@ -312,7 +312,10 @@ demo_start() {
     demo_pid=$!
     if ! read -r WX WY WW WH < <(geometry 60); then
         if demo_running; then fail "no window"; else
-            fail "no window: the program ended; standard error: $(head -c 300 "$session_dir/stderr")"; fi
+            local status=0
+            wait "$demo_pid" || status=$?
+            fail "no window: the program ended, status $status; standard error: $(head -c 300 "$session_dir/stderr")"
+        fi
         exit 1
     fi
     xdotool mousemove $((WX + WW / 2)) $((WY + WH / 2)) click 1
