@@ -22,16 +22,8 @@ target_link_libraries(wl_scene_floor PRIVATE OpenGL EGL wayland-client wayland-e
 
 # bench/pixelwait for the compositor: one pixel of the output read through
 # wlroots' screen copy (the interface's first version, kept beside it).
-set(tw_screencopy_xml ${TW_ROOT}/bench/wl_pixelwait/wlr-screencopy-unstable-v1.xml)
-set(tw_screencopy_header ${tw_protocol_out}/wlr-screencopy-unstable-v1-client-protocol.h)
-set(tw_screencopy_code ${tw_protocol_out}/wlr-screencopy-unstable-v1-protocol.c)
-add_custom_command(OUTPUT ${tw_screencopy_header}
-  COMMAND ${TW_WAYLAND_SCANNER} client-header ${tw_screencopy_xml} ${tw_screencopy_header}
-  DEPENDS ${tw_screencopy_xml} VERBATIM)
-add_custom_command(OUTPUT ${tw_screencopy_code}
-  COMMAND ${TW_WAYLAND_SCANNER} private-code ${tw_screencopy_xml} ${tw_screencopy_code}
-  DEPENDS ${tw_screencopy_xml} VERBATIM)
-add_executable(wl_pixelwait ${TW_ROOT}/bench/wl_pixelwait/wl_pixelwait.c ${tw_screencopy_header}
-  ${tw_screencopy_code})
+set(tw_screencopy_sources)
+tw_wayland_protocol(${TW_ROOT}/bench/wl_pixelwait/wlr-screencopy-unstable-v1.xml tw_screencopy_sources)
+add_executable(wl_pixelwait ${TW_ROOT}/bench/wl_pixelwait/wl_pixelwait.c ${tw_screencopy_sources})
 target_include_directories(wl_pixelwait PRIVATE ${tw_protocol_out})
 target_link_libraries(wl_pixelwait PRIVATE wayland-client)

@@ -155,8 +155,8 @@ set_tests_properties(wayland.context.refused PROPERTIES
 # closed mid-run), and the toolkit program it is played against.
 set(tw_rogue_header ${tw_protocol_out}/xdg-shell-server-protocol.h)
 add_custom_command(OUTPUT ${tw_rogue_header}
-  COMMAND ${TW_WAYLAND_SCANNER} server-header ${tw_protocol_dir}/xdg-shell.xml ${tw_rogue_header}
-  DEPENDS ${tw_protocol_dir}/xdg-shell.xml VERBATIM)
+  COMMAND ${TW_WAYLAND_SCANNER} server-header ${tw_xdg_shell_xml} ${tw_rogue_header}
+  DEPENDS ${tw_xdg_shell_xml} VERBATIM)
 add_executable(wl-rogue ${TW_ROOT}/tests/wayland/rogue/rogue.cpp ${tw_rogue_header}
   ${tw_protocol_out}/xdg-shell-protocol.c)
 target_include_directories(wl-rogue PRIVATE ${tw_protocol_out})
