@@ -14,9 +14,11 @@ add_library(swapcount MODULE ${TW_ROOT}/bench/swapcount/egl_swapcount.c)
 target_link_libraries(swapcount PRIVATE ${CMAKE_DL_LIBS})
 
 # The Wayland scene floor: the demo's first frame with the demo's GL calls
-# and the shapes, in wl_floor's window, without the toolkit.
-add_executable(wl_scene_floor ${TW_ROOT}/bench/wl_scene_floor/wl_scene_floor.cpp
+# and the shapes, in wl_floor's window (its source built once more), without
+# the toolkit.
+add_executable(wl_scene_floor ${TW_ROOT}/bench/wl_floor/wl_floor.cpp
   $<TARGET_OBJECTS:tarnwick_shapes> ${TW_WAYLAND_PROTOCOL_SOURCES})
+target_compile_definitions(wl_scene_floor PRIVATE WL_FLOOR_SCENE)
 target_include_directories(wl_scene_floor PRIVATE ${tw_protocol_out} ${PROJECT_BINARY_DIR}/include)
 target_link_libraries(wl_scene_floor PRIVATE OpenGL EGL wayland-client wayland-egl)
 

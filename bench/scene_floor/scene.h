@@ -1,6 +1,6 @@
 // The demo's first frame as bare GL calls, for the scene floors (Win32 + WGL
 // in scene_floor.cpp, Xlib + GLX in ../x11_scene_floor, wayland-client + EGL
-// in ../wl_scene_floor): the same state the demo sets after opening its
+// in ../wl_floor): the same state the demo sets after opening its
 // window, the same projection its resize callback makes of a 1024 x 768
 // client area, and the same frame its draw callback draws with every switch
 // at its default (camera at its start, the torus still, the cube at rest, no

@@ -3,6 +3,13 @@
 // that the rig's sway floats it like the toolkit's), with no toolkit. The
 // command line and what it prints are bench/stamp.h's; without -exit or
 // -fps it sleeps in the display's dispatch until it is killed.
+//
+// Built a second time as the Wayland scene floor (wl_scene_floor, with
+// WL_FLOOR_SCENE): the same window and framebuffer drawing the demo's first
+// frame with the demo's own GL calls (../scene_floor/scene.h, the shapes
+// from the shapes library, no toolkit), so that what the demo costs to its
+// first visible frame beyond it is the toolkit's; -grey is ignored there,
+// the scene being the picture.
 #define EGL_NO_X11
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -12,6 +19,9 @@
 #include <wayland-egl.h>
 
 #include "../stamp.h"
+#ifdef WL_FLOOR_SCENE
+#include "../scene_floor/scene.h"
+#endif
 #include "xdg-shell-client-protocol.h"
 
 namespace {
@@ -69,7 +79,11 @@ int main(int argc, char **argv) {
     xdg_surface_add_listener(shell, &surface_listener, nullptr);
     xdg_toplevel *toplevel = xdg_surface_get_toplevel(shell);
     xdg_toplevel_add_listener(toplevel, &toplevel_listener, nullptr);
+#ifdef WL_FLOOR_SCENE
+    xdg_toplevel_set_title(toplevel, "wl_scene_floor");
+#else
     xdg_toplevel_set_title(toplevel, "wl_floor");
+#endif
     xdg_toplevel_set_app_id(toplevel, "tarnwick");
     wl_surface_commit(surface);
     while (!configured && wl_display_dispatch(display) >= 0) {
@@ -103,10 +117,19 @@ int main(int argc, char **argv) {
     EGLContext context = eglCreateContext(egl, config, EGL_NO_CONTEXT, nullptr);
     eglMakeCurrent(egl, egl_surface, egl_surface, context);
     eglSwapInterval(egl, 0);
+#ifdef WL_FLOOR_SCENE
+    scene_setup();
+    scene_reshape(1024, 768);
+#else
     if (options.grey) glClearColor(0.5f, 0.5f, 0.5f, 1);
+#endif
 
     do {
+#ifdef WL_FLOOR_SCENE
+        scene_draw();
+#else
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+#endif
         eglSwapBuffers(egl, egl_surface);
         drawing = 1;
         bench_after_swap(options);
