@@ -31,11 +31,6 @@ include(${TW_ROOT}/tests/core/core.cmake)
 # The X11 backend's own tests, each on a private X server.
 include(${TW_ROOT}/tests/x11/tests.cmake)
 
-# The legacy keysyms' text is a table generated from this system's
-# keysymdef.h; it must be what the generator makes of it now.
-add_test(NAME keysym_table.current COMMAND sh -c
-  "'${TW_ROOT}/tools/keysym-table/make' | diff -u '${TW_ROOT}/toolkit/keysym_ucs.inc' -")
-
 # Sends a window the window manager's close, for the end-to-end scripts.
 add_executable(x11-close ${TW_ROOT}/tools/x11-close/x11_close.cpp)
 target_link_libraries(x11-close PRIVATE X11::X11)

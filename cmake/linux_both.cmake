@@ -46,8 +46,6 @@ include(GoogleTest)
 include(${TW_ROOT}/tests/core/core.cmake)
 
 include(${TW_ROOT}/tests/x11/tests.cmake)
-add_test(NAME keysym_table.current COMMAND sh -c
-  "'${TW_ROOT}/tools/keysym-table/make' | diff -u '${TW_ROOT}/toolkit/keysym_ucs.inc' -")
 
 include(${TW_ROOT}/tests/e2e/probe/probe.cmake)
 include(${TW_ROOT}/tests/wayland/select.cmake)

@@ -31,3 +31,8 @@ endforeach()
 # Freed and fresh memory filled with a pattern, so that a read of memory the
 # input method never set fails in the plain build too.
 set_tests_properties(x11.hostile_keys_test PROPERTIES ENVIRONMENT MALLOC_PERTURB_=65)
+
+# The legacy keysyms' text is a table generated from this system's
+# keysymdef.h; it must be what the generator makes of it now.
+add_test(NAME keysym_table.current COMMAND sh -c
+  "'${TW_ROOT}/tools/keysym-table/make' | diff -u '${TW_ROOT}/toolkit/keysym_ucs.inc' -")
